@@ -97,13 +97,23 @@ protected:
         EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
         return png;
     }
-    // The book on view made a book file named `name` through the make window (F10).
-    void MakeBookFile(const QString &name)
+    // The books "story" and "received" each open showing pictures of `sizes`, are made a book file
+    // through the make window (F10) that carries them all, and open from it showing the same.
+    void ExpectPicturesBackFromTheMadeBookFiles(const QList<QSize> &sizes)
     {
-        Form1()->MenuItem("MnMakeLeafwrightFile")->trigger();
-        ASSERT_TRUE(MakeLwFileFExists());
-        MakeLwFileF()->FileSavedB->setText(name);
-        MakeLwFileF()->MakeLwFileB->click();
+        LwOutputFolder = Path("made");
+        for (const char *book : {"story", "received"}) {
+            SCOPED_TRACE(book);
+            OpenAndWait(Path("books/") + book + ".html0");
+            EXPECT_EQ(ShownPictureSizes(), sizes);
+            Form1()->MenuItem("MnMakeLeafwrightFile")->trigger();
+            ASSERT_TRUE(MakeLwFileFExists());
+            MakeLwFileF()->FileSavedB->setText(book);
+            MakeLwFileF()->MakeLwFileB->click();
+            EXPECT_EQ(Read(Path("made/") + book + ".html0").count(LwPictureDataStart), sizes.size());
+            OpenAndWait(Path("made/") + book + ".html0");
+            EXPECT_EQ(ShownPictureSizes(), sizes);
+        }
     }
 };
 
@@ -773,16 +783,7 @@ TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
               + "<DIV><IMG src=a.png><IMG title=\"src=my.png\" src=\"my pic.png\"><IMG SRC = 'b.png'></DIV></BODY></HTML>"
               + MakeLwPictureBlock("a.png", png[0]) + MakeLwPictureBlock("my pic.png", png[1])
               + MakeLwPictureBlock("b.png", png[2]));
-    LwOutputFolder = Path("made");
-    for (const char *book : {"story", "received"}) {
-        SCOPED_TRACE(book);
-        OpenAndWait(Path("books/") + book + ".html0");
-        EXPECT_EQ(ShownPictureSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
-        MakeBookFile(book);
-        ASSERT_TRUE(QFileInfo::exists(Path("made/") + book + ".html0"));
-        OpenAndWait(Path("made/") + book + ".html0");
-        EXPECT_EQ(ShownPictureSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
-    }
+    ExpectPicturesBackFromTheMadeBookFiles(QList<QSize>(std::begin(sizes), std::end(sizes)));
 }
 
 // Pictures whose names are as long as names get (255 bytes, in Latin letters
@@ -806,16 +807,7 @@ TEST_F(ShowBookTest, PicturesNamedAsLongAsNamesGetComeBackFromTheBookFileMadeOfA
     Write(Path("books/story.html0"), head + pictures + "</DIV></BODY></HTML>");
     Write(Path("books/received.html0"), ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Received")}, false))
                                             + head + pictures + "</DIV></BODY></HTML>" + blocks);
-    LwOutputFolder = Path("made");
-    for (const char *book : {"story", "received"}) {
-        SCOPED_TRACE(book);
-        OpenAndWait(Path("books/") + book + ".html0");
-        EXPECT_EQ(ShownPictureSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
-        MakeBookFile(book);
-        EXPECT_EQ(Read(Path("made/") + book + ".html0").count(LwPictureDataStart), 3);
-        OpenAndWait(Path("made/") + book + ".html0");
-        EXPECT_EQ(ShownPictureSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
-    }
+    ExpectPicturesBackFromTheMadeBookFiles(QList<QSize>(std::begin(sizes), std::end(sizes)));
 }
 
 // A received book file whose page names its picture by a percent-encoded

@@ -2,8 +2,6 @@
 // keys and Edit menu, with the book's format kept.
 #include "BookViewFixture.h"
 #include "platform/scoped/ScopedChange.h"
-#include "platform/web/Selection.h"
-#include "platform/web/TextRange.h"
 #include "quillery/core/SettingsGlobals.h"
 
 #include <QAction>
@@ -29,14 +27,6 @@ public:
                                 + StoryIndent + "It melted.</DIV></BODY></HTML>")
                                    .toUtf8());
         form->resize(800, 600);
-    }
-    void CaretAfter(const QString &text)
-    {
-        TextRange range = selectionOf(*form->FileDoc).createRange();
-        range.moveToElementText(form->FileDoc->body());
-        ASSERT_TRUE(range.findText(text));
-        range.collapse(false);
-        range.select();
     }
     static void PutOnClipboard(const std::function<void(QMimeData &)> &fill)
     {
