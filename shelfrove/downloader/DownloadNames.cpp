@@ -1,5 +1,6 @@
 #include "shelfrove/downloader/DownloadNames.h"
 
+#include "platform/files/FileNameLength.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/engine/FsoFileOperations.h"
@@ -22,14 +23,6 @@ QString PlainName(const QString &text)
             plain += c;
     }
     return plain;
-}
-
-// Cuts a text to at most `bytes` bytes of UTF-8 without splitting a character.
-QString CutToBytes(QString text, int bytes)
-{
-    while (text.toUtf8().size() > bytes)
-        text.chop(text.size() >= 2 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
-    return text;
 }
 
 // A part of the link's last segment as a file name: percent escapes decoded (the name on disk reads as the
@@ -97,10 +90,10 @@ QString LinkFileName(const QString &link)
     QString base = LinkNamePart(FsoBaseName, link);
     const QString whole = JoinName(base, extension);
     if (whole.isEmpty() || whole == QLatin1String(".") || whole == QLatin1String(".."))
-        return CutToBytes(HostName(link), LongestName - ClashNumberRoom);
+        return CutNameToBytes(HostName(link), LongestName - ClashNumberRoom);
     const int extensionBytes = extension.isEmpty() ? 0 : static_cast<int>(extension.toUtf8().size()) + 1;
-    base = CutToBytes(base, std::max(1, LongestName - ClashNumberRoom - extensionBytes));
-    return CutToBytes(JoinName(base, extension), LongestName - ClashNumberRoom);
+    base = CutNameToBytes(base, std::max(1, LongestName - ClashNumberRoom - extensionBytes));
+    return CutNameToBytes(JoinName(base, extension), LongestName - ClashNumberRoom);
 }
 
 DownloadName ChooseDownloadName(const QString &link)

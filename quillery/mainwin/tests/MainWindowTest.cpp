@@ -79,6 +79,42 @@ protected:
         Open(path);
         ASSERT_TRUE(WaitForLoad(Form1(), before));
     }
+    // The boxes of the book's pictures as the view lays them out.
+    static QList<QSize> ShownPictureSizes()
+    {
+        QList<QSize> shown;
+        const ElementCollection images = Form1()->FileDoc->getElementsByTagName("IMG");
+        for (int i = 0; i < images.length(); ++i)
+            shown << QSize(images.item(i).offsetWidth(), images.item(i).offsetHeight());
+        return shown;
+    }
+    static QByteArray Png(QSize size)
+    {
+        QByteArray png;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer buffer(&png);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        return png;
+    }
+    // The books "story" and "received" each open showing pictures of `sizes`, are made a book file
+    // through the make window (F10) that carries them all, and open from it showing the same.
+    void ExpectPicturesBackFromTheMadeBookFiles(const QList<QSize> &sizes)
+    {
+        LwOutputFolder = Path("made");
+        for (const char *book : {"story", "received"}) {
+            SCOPED_TRACE(book);
+            OpenAndWait(Path("books/") + book + ".html0");
+            EXPECT_EQ(ShownPictureSizes(), sizes);
+            Form1()->MenuItem("MnMakeLeafwrightFile")->trigger();
+            ASSERT_TRUE(MakeLwFileFExists());
+            MakeLwFileF()->FileSavedB->setText(book);
+            MakeLwFileF()->MakeLwFileB->click();
+            EXPECT_EQ(Read(Path("made/") + book + ".html0").count(LwPictureDataStart), sizes.size());
+            OpenAndWait(Path("made/") + book + ".html0");
+            EXPECT_EQ(ShownPictureSizes(), sizes);
+        }
+    }
 };
 
 } // namespace
@@ -733,14 +769,8 @@ TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
 // file through the make window, each opens again showing the same pictures.
 TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
 {
-    QByteArray png[3];
     const QSize sizes[] = {{30, 10}, {12, 8}, {7, 5}};
-    for (int i = 0; i < 3; ++i) {
-        QImage image(sizes[i], QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QBuffer buffer(&png[i]);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
-    }
+    const QByteArray png[] = {Png(sizes[0]), Png(sizes[1]), Png(sizes[2])};
     const QByteArray head = "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=utf-8\"></HEAD><BODY>"
                             "<DIV id=FirstPar>Once upon a time.</DIV>";
     Write(Path("books/story.html0"), head + "<DIV><IMG src=\"images/a.png\"><IMG src=\"images/my%20pic.png\">"
@@ -753,27 +783,31 @@ TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
               + "<DIV><IMG src=a.png><IMG title=\"src=my.png\" src=\"my pic.png\"><IMG SRC = 'b.png'></DIV></BODY></HTML>"
               + MakeLwPictureBlock("a.png", png[0]) + MakeLwPictureBlock("my pic.png", png[1])
               + MakeLwPictureBlock("b.png", png[2]));
-    // The boxes of the book's pictures as the view lays them out.
-    const auto shownSizes = [] {
-        QList<QSize> shown;
-        const ElementCollection images = Form1()->FileDoc->getElementsByTagName("IMG");
-        for (int i = 0; i < images.length(); ++i)
-            shown << QSize(images.item(i).offsetWidth(), images.item(i).offsetHeight());
-        return shown;
-    };
-    LwOutputFolder = Path("made");
-    for (const char *book : {"story", "received"}) {
-        SCOPED_TRACE(book);
-        OpenAndWait(Path("books/") + book + ".html0");
-        EXPECT_EQ(shownSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
-        Form1()->MenuItem("MnMakeLeafwrightFile")->trigger();
-        ASSERT_TRUE(MakeLwFileFExists());
-        MakeLwFileF()->FileSavedB->setText(book);
-        MakeLwFileF()->MakeLwFileB->click();
-        ASSERT_TRUE(QFileInfo::exists(Path("made/") + book + ".html0"));
-        OpenAndWait(Path("made/") + book + ".html0");
-        EXPECT_EQ(shownSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
+    ExpectPicturesBackFromTheMadeBookFiles(QList<QSize>(std::begin(sizes), std::end(sizes)));
+}
+
+// Pictures whose names are as long as names get (255 bytes, in Latin letters
+// or in Cyrillic ones of two bytes; 248 too) open with the page beside them
+// and with a book file that carries them, without a message; made a book file
+// (F10), the book carries them all, and they come back from it.
+TEST_F(ShowBookTest, PicturesNamedAsLongAsNamesGetComeBackFromTheBookFileMadeOfABook)
+{
+    const QString names[] = {QString(244, u'a') + ".png", QString(251, u'b') + ".png",
+                             QString(125, QChar(0x0436)) + "a.png"};
+    const QSize sizes[] = {{30, 10}, {12, 8}, {7, 5}};
+    const QByteArray head = "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=utf-8\"></HEAD><BODY>"
+                            "<DIV id=FirstPar>Once upon a time.</DIV><DIV>";
+    QByteArray pictures, blocks;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(names[i].toUtf8().size(), i == 0 ? 248 : 255);
+        Write(Path("books/") + names[i], Png(sizes[i]));
+        pictures += "<IMG src=\"" + names[i].toUtf8() + "\">";
+        blocks += MakeLwPictureBlock(BytesToByteText(names[i].toUtf8()), Png(sizes[i]));
     }
+    Write(Path("books/story.html0"), head + pictures + "</DIV></BODY></HTML>");
+    Write(Path("books/received.html0"), ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Received")}, false))
+                                            + head + pictures + "</DIV></BODY></HTML>" + blocks);
+    ExpectPicturesBackFromTheMadeBookFiles(QList<QSize>(std::begin(sizes), std::end(sizes)));
 }
 
 // A received book file whose page names its picture by a percent-encoded
