@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,7 +131,7 @@ void DownSetDialog::ok_Click()
     // Every download would be fetched whole and then fail to reach a missing folder: such a folder is refused as
     // "browse" refuses it, and nothing typed is taken until the box names one that is there.
     const QString outPath = OutPathB->text();
-    if (!QDir::isAbsolutePath(outPath) || !FsoFolderExists(outPath)) {
+    if (!IsDownloadFolderPath(outPath) || !FsoFolderExists(outPath)) {
         MyMsgBox(QStringLiteral("Error\r\nThe path was not chosen\r\nno such folder: ") + outPath);
         OutPathB->setFocus();
         OutPathB->selectAll();
