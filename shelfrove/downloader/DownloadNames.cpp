@@ -6,7 +6,6 @@
 #include "shelfrove/engine/FsoFileOperations.h"
 #include "shelfrove/engine/HttpAddress.h"
 
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -48,7 +47,7 @@ QString HostName(const QString &link)
 
 bool NameTaken(const QString &outputPath, const QString &partialPath)
 {
-    if (QFileInfo::exists(outputPath) || QFileInfo::exists(partialPath))
+    if (NameInUse(outputPath) || NameInUse(partialPath))
         return true;
     // A row that is not running takes no name: only its files do. A running one is about to write both.
     for (int e = 2; e < DownFileLocation.size() && e < DownConnectionInd.size(); ++e) {
@@ -106,7 +105,7 @@ DownloadName ChooseDownloadName(const QString &link)
     if (!NameTaken(name.outputPath, name.partialPath))
         return name;
 
-    const bool downloaded = QFileInfo::exists(name.outputPath);
+    const bool downloaded = NameInUse(name.outputPath);
     const QString oldName = name.fileName;
     const QString base = extension.isEmpty() || !oldName.endsWith(QLatin1Char('.') + extension)
                              ? oldName

@@ -284,4 +284,74 @@ TEST(PaneDownloads, AClickedBookTheListHoldsIsAskedAboutBeforeItsServerIs)
     EXPECT_EQ(UnansweredModals(), 0);
 }
 
+// A book whose server stops half-way ends as it does when dropped on the browser's target: no question, the
+// download failed as "connection lost". After a clean close the engine asks the server again by itself (it
+// throws away what it received) before it offers the file a second time; that second transfer is refused at
+// once, so the row keeps one transfer. Restart then fetches it as every download of the list.
+TEST(PaneDownloads, ABookCutOffHalfWayFailsAsConnectionLostWhereverItStarted)
+{
+    ASSERT_TRUE(webEnginePrepared);
+    PageServer server;
+    QByteArray links;
+    for (const char *id : {"click-close", "click-reset"})
+        links += QByteArray("<a id=") + id + " href='/files/" + id
+            + ".bin' style='display:block;font-size:40px;margin:10px'>" + id + "</a>";
+    server.pages["/books"]
+        = "<html><head><title>Books</title></head><body style='margin:0'>" + links + "</body></html>";
+    BooksWindow books(server);
+    ASSERT_TRUE(books.folder.isValid());
+    ASSERT_TRUE(books.view);
+    QWebEngineView *view = books.view;
+
+    const struct
+    {
+        QString id;
+        PageServer::Cut cut;
+        bool click; // else dropped on the browser's target
+        int requests;
+    } cases[] = {
+        {"click-close", PageServer::Cut::Close, true, 2},
+        {"click-reset", PageServer::Cut::Reset, true, 1},
+        {"mouth-close", PageServer::Cut::Close, false, 1},
+        {"mouth-reset", PageServer::Cut::Reset, false, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        const QByteArray path = "/files/" + c.id.toLatin1() + ".bin";
+        server.files[path] = QByteArray(20000, 'b');
+        server.cutOff[path] = c.cut;
+        const qsizetype before = DownFileLocation.size();
+        if (c.click) {
+            ClickOn(view->focusProxy(), ElementCentre(view, c.id));
+        } else {
+            QMimeData link;
+            link.setText(server.Url(QString::fromLatin1(path)));
+            DropOn(books.window->Mouth, &link);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return DownFileLocation.size() > before; }, 20000)) << "no download was added";
+        const int e = static_cast<int>(before);
+        ASSERT_TRUE(WaitUntil([&] { return DownStatus[e].startsWith("failed") || DownStatus[e] == "finished"; }, 30000))
+            << DownStatus[e].toStdString();
+        EXPECT_EQ(DownStatus[e], "failed: connection lost");
+        EXPECT_EQ(DownloaderF()->DownloadList->topLevelItem(e - 2)->text(1), "failed: connection lost");
+        EXPECT_EQ(DownFileLocation.size(), before + 1);
+        EXPECT_EQ(server.requested.count(path), c.requests);
+        EXPECT_EQ(QDir(DownOutPath).entryList(QDir::Files), QStringList());
+    }
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    // Restart of the row whose first transfer the engine had: one request, cut off as before.
+    QTreeWidget *list = DownloaderF()->DownloadList;
+    list->clearSelection();
+    list->topLevelItem(0)->setSelected(true);
+    DownloaderF()->Toolbar1_ButtonClick("Restart");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.requested.count("/files/click-close.bin") == 3 && DownStatus[2].startsWith("failed"); },
+        30000))
+        << DownStatus[2].toStdString();
+    EXPECT_EQ(DownStatus[2], "failed: connection lost");
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "50%");
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
 } // namespace

@@ -268,3 +268,56 @@ TEST_F(KilledDownload, ARowWhoseFileStandsInTheOutputFolderWithItsSizeIsFinished
         EXPECT_EQ(readBytes(DownSavedAs[2]), c.saved);
     }
 }
+
+// The download folder is the only place a download is written. A row whose "saved as" path, as the list file
+// holds it, lies elsewhere is not finished at the next start by a file of its size found there, and Restart puts
+// its file into the download folder under that name, never at the path the row names.
+TEST_F(KilledDownload, ARowWhoseSavedAsLiesOutsideTheDownloadFolderIsNotFinishedThereNorWrittenThere)
+{
+    const QByteArray book = Book();
+    const QString outside = folder.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QByteArray othersFile(6000, 'o'); // of the row's size, as /etc/passwd might be
+    const QString elsewhere = outside + "/story.zip";
+    const QString inFolder = DownOutPath + "/story.zip";
+    const struct
+    {
+        const char *name;
+        QString savedAs;
+        QString link; // a link at "saved as" leading there; empty for none
+        const char *finishedAs; // the name Restart saves the file under in the download folder
+    } cases[] = {
+        {"an absolute path elsewhere", elsewhere, {}, "story.zip"},
+        {"a path that climbs out of the folder", DownOutPath + "/../outside/story.zip", {}, "story.zip"},
+        {"a relative path", QDir::current().relativeFilePath(elsewhere), {}, "story.zip"},
+        {"a link in the folder to a file elsewhere", inFolder, elsewhere, "story(0).zip"},
+        {"a link in the folder that leads nowhere", inFolder, outside + "/missing.zip", "story(0).zip"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (DownloaderFLoaded())
+            delete DownloaderF();
+        for (const QString &name : QDir(DownOutPath).entryList(QDir::Files | QDir::System))
+            QFile::remove(DownOutPath + "/" + name);
+        writeBytes(elsewhere, othersFile);
+        if (!c.link.isEmpty())
+            ASSERT_TRUE(QFile::link(c.link, inFolder));
+        ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", book, "Content-Length: 6000\r\n")}}}});
+        SaveOneDownload("story.zip", "downloading", server.Url("/story.zip"), "6000", 1024);
+        DownSavedAs[2] = c.savedAs;
+        ASSERT_TRUE(SaveDownloaderSettings());
+
+        RedimDownloadArrays(-1); // the next start
+        DownloaderFWindow *window = DownloaderF();
+        ASSERT_EQ(window->DownloadList->topLevelItemCount(), 1);
+        EXPECT_EQ(DownStatus[2], "failed: interrupted");
+
+        window->DownloadList->topLevelItem(0)->setSelected(true);
+        window->Toolbar1_ButtonClick("Restart");
+        ASSERT_TRUE(WaitFor([] { return DownStatus[2] == "finished"; })) << DownStatus[2].toStdString();
+        EXPECT_EQ(DownSavedAs[2], DownOutPath + "/" + c.finishedAs);
+        EXPECT_EQ(readBytes(DownOutPath + "/" + c.finishedAs), book);
+        EXPECT_EQ(readBytes(elsewhere), othersFile);
+        EXPECT_FALSE(QFileInfo::exists(outside + "/missing.zip"));
+    }
+}
