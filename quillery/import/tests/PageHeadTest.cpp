@@ -157,10 +157,50 @@ TEST_F(PageHead, OnlyTheLinesThatNameTheBookHeadIt)
     });
 }
 
+// Short author and title lines head a page as they head a book: the first is
+// the author, the next the title, even when the author is one word (a name
+// and a title of one word look alike, so only a title right after it makes
+// it the author), initials or a name with the years of a life; a one-word
+// heading above a byline of names is the title. A one-word line that no title
+// follows stays where it was: a heading as the title, a paragraph in the
+// story, a site's name before the navigation in the page.
+TEST_F(PageHead, ShortAuthorAndTitleLinesHeadThePage)
+{
+    const QByteArray odyssey = "<p>Tell me, O muse, of that ingenious hero who travelled far and wide.</p>";
+    ExpectEach({
+        {"short.html", Page("<p>Чехов</p><p>Хамелеон</p>" + Chameleon), {"Чехов", "Хамелеон"}, {}},
+        {"short-headings.html", Page("<h2>Чехов</h2><h2>Хамелеон</h2>" + Chameleon), {"Чехов", "Хамелеон"}, {}},
+        {"homer.html", Page("<p>Homer</p><p>The Odyssey</p>" + odyssey), {"Homer", "The Odyssey"},
+         {"Tell me, O muse, of that ingenious hero who travelled far and wide."}},
+        {"homer-headings.html", Page("<h3>Homer</h3><h2>The Odyssey</h2>" + odyssey), {"Homer", "The Odyssey"}, {}},
+        {"before-heading.html", Page("<p>Вольтер</p><h1>Кандид</h1><p>В Вестфалии, в замке барона, жил юноша.</p>"),
+         {"Вольтер", "Кандид"}, {"В Вестфалии, в замке барона, жил юноша."}},
+        {"initials.html", Page("<p>А.П.Чехов</p><p>Хамелеон</p>" + Chameleon), {"А.П.Чехов", "Хамелеон"}, {}},
+        {"years.html", Page("<h3>Антон Чехов (1860-1904)</h3><h2>Хамелеон</h2>" + Chameleon),
+         {"Антон Чехов (1860-1904)", "Хамелеон"}, {}},
+        {"byline.html", Page("<h2>Хамелеон</h2><p>Чехов (1860-1904)</p>" + Chameleon),
+         {"Чехов (1860-1904)", "Хамелеон"}, {}},
+        {"lone-heading.html", Page("<h2>Хамелеон</h2>" + Chameleon), {"Хамелеон"}, {}},
+        {"chapter.html", Page("<h2>Пролог</h2><h3>Утро</h3>" + Chameleon), {"Пролог"}, {"Утро"}},
+        {"numbered.html", Page("<h2>IV</h2><h3>Утро</h3>" + Chameleon), {"IV"}, {"Утро"}},
+        {"lone-line.html", Page("<p>Хамелеон</p>" + Chameleon), {}, {"Хамелеон"}},
+        {"site.html",
+         Page("<p>Wikibooks</p><p>Next: Chapter 2, Up: Contents</p><h1>Robinson Crusoe</h1>"
+              "<p>I was born in the year 1632, in the city of York.</p>"),
+         {"Robinson Crusoe"}, {"Wikibooks", "Next: Chapter 2, Up: Contents"}},
+        {"one-line.html", Page("<p>Гомер<br>Илиада</p><p>Гнев, богиня, воспой Ахиллеса, Пелеева сына.</p>"),
+         {"Гомер", "Илиада"}, {"Гнев, богиня, воспой Ахиллеса, Пелеева сына."}},
+        {"one-line-site.html",
+         Page("<p>Wikibooks<br>Next: Chapter 2</p><h1>Robinson Crusoe</h1>"
+              "<p>I was born in the year 1632, in the city of York.</p>"),
+         {"Robinson Crusoe"}, {"Wikibooks", "Next: Chapter 2"}},
+    });
+}
+
 // A page read as text: its title without "Author. Title" stays the title,
-// whole ("и" and "and" join no names), and its author is the line of names
-// among its first lines; that line leaves the story, the story's first
-// paragraph stays a paragraph of its own.
+// whole ("и" and "and" join no names), and once the title has named the book
+// no line of the text is read for its author: a line of names or a chapter
+// heading stays in the text, where it stood.
 TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
 {
     const QByteArray station = "<p>На вокзале Николаевской железной дороги встретились два приятеля: один толстый, "
@@ -168,14 +208,26 @@ TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
     ExpectEach({
         {"thin.txt",
          Page("<h1>Толстый и тонкий</h1><p>Антон Чехов</p>" + station, "<title>Толстый и тонкий</title>"),
-         {"Антон Чехов", "Толстый и тонкий"},
-         {"На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий."}},
+         {"Толстый и тонкий"},
+         {"- Порфирий! - воскликнул толстый, увидев тонкого."}},
         {"fat.txt",
          Page("<h1>The Fat and the Thin</h1><p>Anton Chekhov</p><p>Two friends met at the railway station.</p>"
               "<p>The fat one had just dined there.</p>",
               "<title>The Fat and the Thin</title>"),
-         {"Anton Chekhov", "The Fat and the Thin"},
-         {"Two friends met at the railway station."}},
+         {"The Fat and the Thin"},
+         {"Anton Chekhov", "Two friends met at the railway station."}},
+        {"guide.txt",
+         Page("<h2>Getting Started</h2><p>Unpack the archive into a folder of its own.</p>"
+              "<p>Then run the setup program from that folder.</p>",
+              "<title>Installation Guide</title>"),
+         {"Installation Guide"},
+         {"Getting Started", "Unpack the archive into a folder of its own."}},
+        {"war.txt",
+         Page("<h2>Часть Первая</h2><p>– Eh bien, mon prince. Gênes et Lucques ne sont plus que des apanages.</p>"
+              "<p>Так говорила в июле 1805 года известная Анна Павловна Шерер.</p>",
+              "<title>Война и мир</title>"),
+         {"Война и мир"},
+         {"Часть Первая", "Так говорила в июле 1805 года известная Анна Павловна Шерер."}},
         {"untold.txt", Page(station, "<title>Толстый и тонкий</title>"), {"Толстый и тонкий"},
          {"На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий."}},
         {"named.txt", Page(station, "<title>Антон Чехов. Толстый и тонкий</title>"),

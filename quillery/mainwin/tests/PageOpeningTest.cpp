@@ -96,6 +96,50 @@ TEST_F(PageOpeningTest, APagesFirstParagraphStaysInTheStory)
     }
 }
 
+// Short lines at the head of a page, opened as a user opens it: the first
+// names the author, one word as well as two, the next the title; the story
+// begins after them. A page read as text whose title names the book keeps its
+// first heading in the text: no heading is taken for the author.
+TEST_F(PageOpeningTest, ShortAuthorAndTitleLinesHeadTheBook)
+{
+    QDir().mkpath(Path("Tools"));
+    writeScript(Path("Tools"), "soffice", WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    StartOn("Start.html0", "<HTML><BODY><DIV align=justify>start</DIV></BODY></HTML>");
+    const QByteArray story = "<p>Через базарную площадь идет полицейский надзиратель Очумелов в новой шинели и с "
+                             "узелком в руке.</p><p>Кругом тишина.</p></body></html>";
+    const QByteArray page = "<html><head><meta charset=\"utf-8\">";
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        const char *author;
+        const char *title;
+        const char *kept; // the text's first line after the head
+    } cases[] = {
+        {"chameleon.html", page + "</head><body><p>Чехов</p><p>Хамелеон</p>" + story, "Чехов", "Хамелеон",
+         "Через базарную площадь"},
+        {"headings.html", page + "</head><body><h2>Чехов</h2><h2>Хамелеон</h2>" + story, "Чехов", "Хамелеон",
+         "Через базарную площадь"},
+        {"guide.txt",
+         page + "<title>Installation Guide</title></head><body><h2>Getting Started</h2><p>Unpack the archive into a "
+                "folder of its own.</p><p>Then run the setup program.</p></body></html>",
+         "(none)", "Installation Guide", "Getting Started"},
+    };
+    for (const auto &c : cases) {
+        Write(Path("books/" + QString::fromUtf8(c.name)), c.file);
+        const int before = loads;
+        QString path = Path("books/" + QString::fromUtf8(c.name));
+        form->Show_book(path);
+        ASSERT_TRUE(WaitForLoad(form, before)) << c.name;
+        EXPECT_EQ(Heading("BookAuthor"), QString::fromUtf8(c.author)) << c.name;
+        EXPECT_EQ(Heading("BookTitle"), QString::fromUtf8(c.title)) << c.name;
+        QString text = BodyText().simplified();
+        for (const QString &id : {QStringLiteral("BookAuthor"), QStringLiteral("BookTitle")})
+            text.remove(Heading(id));
+        EXPECT_TRUE(text.trimmed().startsWith(QString::fromUtf8(c.kept))) << c.name << ": " << text.toStdString();
+    }
+}
+
 // A page that names no charset is shown in the system's code page. Written in
 // UTF-8, it keeps every letter whose second byte is 160 ("Р", "à", "Š", "Π"),
 // so that the user who picks UTF-8 in the encoding chooser reads it whole, as
