@@ -53,9 +53,13 @@ protected:
     void Expect(const HeadCase &c, const VisibleBook &book, const QString &source)
     {
         EXPECT_EQ(book.head, c.head) << c.name << ": " << Joined(book);
-        for (const QString &paragraph : c.story)
-            EXPECT_TRUE(book.body.contains(paragraph)) << c.name << ": " << paragraph.toStdString() << "\n"
-                                                       << Joined(book);
+        // The first paragraph that the body lacks whole: a page of many tells one.
+        for (const QString &paragraph : c.story) {
+            if (!book.body.contains(paragraph)) {
+                ADD_FAILURE() << c.name << ": " << paragraph.toStdString() << "\n" << Joined(book);
+                break;
+            }
+        }
         if (!source.isEmpty())
             EXPECT_EQ(FirstLostWord(WordsOf(source), book).toStdString(), "") << c.name;
     }
@@ -197,19 +201,57 @@ TEST_F(PageHead, ShortAuthorAndTitleLinesHeadThePage)
     });
 }
 
+// A page of a thousand short paragraphs, each before a long one: a byline, a
+// date, one word or a heading, in Russian and in English.
+HeadCase ShortBeforeLongPairs()
+{
+    const char *const shortLines[] = {"Антон Чехов", "12 марта 1883", "Утро", "На вокзале",
+                                      "Anton Chekhov", "March 12, 1883", "Morning", "At the Station"};
+    QByteArray body;
+    QStringList story;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray number = QByteArray::number(i + 1);
+        const QByteArray paragraph = i % 2 == 0
+            ? "Абзац " + number + ": на вокзале встретились два приятеля, один толстый, другой тонкий."
+            : "Paragraph " + number + ": two friends met at the railway station, one fat and the other thin.";
+        body += "<p>" + QByteArray(shortLines[i % 8]) + "</p><p>" + paragraph + "</p>\n";
+        story << QString::fromUtf8(shortLines[i % 8]) << QString::fromUtf8(paragraph);
+    }
+    return {"pairs.txt", Page(body, "<title>Тысяча абзацев</title>"), {"Тысяча абзацев"}, story};
+}
+
 // A page read as text: its title without "Author. Title" stays the title,
 // whole ("и" and "and" join no names), and once the title has named the book
 // no line of the text is read for its author: a line of names or a chapter
-// heading stays in the text, where it stood.
+// heading stays in the text, where it stood. Each paragraph of the page is a
+// paragraph of the book: a short one (a byline, a date, one word, a heading)
+// stays apart from the long one after it.
 TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
 {
     const QByteArray station = "<p>На вокзале Николаевской железной дороги встретились два приятеля: один толстый, "
                                "другой тонкий.</p><p>– Порфирий! – воскликнул толстый, увидев тонкого.</p>";
+    const QStringList shortBeforeLong = {
+        "Антон Чехов", "На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий.",
+        "12 марта 1883", "Толстый только что пообедал на вокзале, и губы его, подернутые маслом, лоснились.",
+        "Утро", "Тонкий же только что вышел из вагона и был навьючен чемоданами, узлами и картонками.",
+        "В вагоне", "Пахло от него ветчиной и кофейной гущей, а из-за спины его выглядывала худенькая женщина."};
+    const QStringList shortBeforeLongEnglish = {
+        "Anton Chekhov", "Two friends met at the Nikolaevsky railway station: one was fat, the other thin.",
+        "March 12, 1883", "The fat one had just dined at the station, and his greasy lips shone like ripe cherries.",
+        "Morning", "The thin one had just stepped out of the train and was laden with suitcases and bundles.",
+        "At the Station", "He smelt of ham and coffee grounds, and a thin woman peeped from behind his back."};
+    const auto paragraphs = [](const QStringList &texts) {
+        QByteArray body;
+        for (const QString &text : texts)
+            body += "<p>" + text.toUtf8() + "</p>";
+        return body;
+    };
     ExpectEach({
         {"thin.txt",
          Page("<h1>Толстый и тонкий</h1><p>Антон Чехов</p>" + station, "<title>Толстый и тонкий</title>"),
          {"Толстый и тонкий"},
-         {"- Порфирий! - воскликнул толстый, увидев тонкого."}},
+         {"Антон Чехов", "На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий.",
+          "- Порфирий! - воскликнул толстый, увидев тонкого."}},
         {"fat.txt",
          Page("<h1>The Fat and the Thin</h1><p>Anton Chekhov</p><p>Two friends met at the railway station.</p>"
               "<p>The fat one had just dined there.</p>",
@@ -234,6 +276,12 @@ TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
          {"Антон Чехов", "Толстый и тонкий"}, {}},
         {"version.txt", Page("<p>What changed in this release, and why.</p>", "<title>Version 11.0</title>"),
          {"Version 11.0"}, {}},
+        {"short-lines.txt", Page("<h1>Толстый и тонкий</h1>" + paragraphs(shortBeforeLong), "<title>Рассказы</title>"),
+         {"Рассказы"}, shortBeforeLong},
+        {"short-lines-en.txt",
+         Page("<h1>The Fat and the Thin</h1>" + paragraphs(shortBeforeLongEnglish), "<title>Stories</title>"),
+         {"Stories"}, shortBeforeLongEnglish},
+        ShortBeforeLongPairs(),
     });
 }
 
