@@ -102,7 +102,7 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const TxtConversion &co
     }
 
     TxtEngineRun run(conversion.asBookPart);
-    HtmlToPlainText(workText, conversion.sourceExt, false, false, false);
+    state.linesAreParagraphs = HtmlToPlainText(workText, conversion.sourceExt, false, false, false);
     TxtPicturesWanted = false;
     int codePage = -1;
     RunCleanerRules(ImportCleanUpRules, workText, codePage, true, QString());

@@ -258,22 +258,6 @@ void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
     CurrentBookAuthor.clear();
 }
 
-// A page's title that named the book alone: its author may stand in one of
-// the first lines, a line of names and nothing else ("Антон Чехов"); any
-// other line found there stays in the body.
-void SearchAuthorOfTitledPage(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount)
-{
-    bool found = false;
-    TakenLine authorLine;
-    HeadRegion region;
-    SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor, found, authorLine, region);
-    region.End(in, out);
-    if (found && !IsAuthorLine(CurrentBookAuthor)) {
-        ReturnTakenLineToBody(out, authorLine);
-        CurrentBookAuthor.clear();
-    }
-}
-
 // Where the table of contents goes, when the book gets one.
 void WriteContentsMarker(TxtOutputFile &out)
 {
@@ -315,9 +299,8 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
                     std::swap(authorLine, titleLine);
                 if (!both)
                     ReturnUnfitAuthorToBody(out, authorLine);
-            } else if (CurrentBookAuthor.isEmpty() && !CurrentBookTitle.isEmpty()) {
-                SearchAuthorOfTitledPage(in, out, lineCount, blankCount);
             } else {
+                // The page's title named the book: no line of the text is read for its author.
                 ExchangeTitleAndAuthorIfNeeded();
             }
         }

@@ -53,9 +53,13 @@ protected:
     void Expect(const HeadCase &c, const VisibleBook &book, const QString &source)
     {
         EXPECT_EQ(book.head, c.head) << c.name << ": " << Joined(book);
-        for (const QString &paragraph : c.story)
-            EXPECT_TRUE(book.body.contains(paragraph)) << c.name << ": " << paragraph.toStdString() << "\n"
-                                                       << Joined(book);
+        // The first paragraph that the body lacks whole: a page of many tells one.
+        for (const QString &paragraph : c.story) {
+            if (!book.body.contains(paragraph)) {
+                ADD_FAILURE() << c.name << ": " << paragraph.toStdString() << "\n" << Joined(book);
+                break;
+            }
+        }
         if (!source.isEmpty())
             EXPECT_EQ(FirstLostWord(WordsOf(source), book).toStdString(), "") << c.name;
     }
@@ -157,31 +161,127 @@ TEST_F(PageHead, OnlyTheLinesThatNameTheBookHeadIt)
     });
 }
 
+// Short author and title lines head a page as they head a book: the first is
+// the author, the next the title, even when the author is one word (a name
+// and a title of one word look alike, so only a title right after it makes
+// it the author), initials or a name with the years of a life; a one-word
+// heading above a byline of names is the title. A one-word line that no title
+// follows stays where it was: a heading as the title, a paragraph in the
+// story, a site's name before the navigation in the page.
+TEST_F(PageHead, ShortAuthorAndTitleLinesHeadThePage)
+{
+    const QByteArray odyssey = "<p>Tell me, O muse, of that ingenious hero who travelled far and wide.</p>";
+    ExpectEach({
+        {"short.html", Page("<p>Чехов</p><p>Хамелеон</p>" + Chameleon), {"Чехов", "Хамелеон"}, {}},
+        {"short-headings.html", Page("<h2>Чехов</h2><h2>Хамелеон</h2>" + Chameleon), {"Чехов", "Хамелеон"}, {}},
+        {"homer.html", Page("<p>Homer</p><p>The Odyssey</p>" + odyssey), {"Homer", "The Odyssey"},
+         {"Tell me, O muse, of that ingenious hero who travelled far and wide."}},
+        {"homer-headings.html", Page("<h3>Homer</h3><h2>The Odyssey</h2>" + odyssey), {"Homer", "The Odyssey"}, {}},
+        {"before-heading.html", Page("<p>Вольтер</p><h1>Кандид</h1><p>В Вестфалии, в замке барона, жил юноша.</p>"),
+         {"Вольтер", "Кандид"}, {"В Вестфалии, в замке барона, жил юноша."}},
+        {"initials.html", Page("<p>А.П.Чехов</p><p>Хамелеон</p>" + Chameleon), {"А.П.Чехов", "Хамелеон"}, {}},
+        {"years.html", Page("<h3>Антон Чехов (1860-1904)</h3><h2>Хамелеон</h2>" + Chameleon),
+         {"Антон Чехов (1860-1904)", "Хамелеон"}, {}},
+        {"byline.html", Page("<h2>Хамелеон</h2><p>Чехов (1860-1904)</p>" + Chameleon),
+         {"Чехов (1860-1904)", "Хамелеон"}, {}},
+        {"lone-heading.html", Page("<h2>Хамелеон</h2>" + Chameleon), {"Хамелеон"}, {}},
+        {"chapter.html", Page("<h2>Пролог</h2><h3>Утро</h3>" + Chameleon), {"Пролог"}, {"Утро"}},
+        {"numbered.html", Page("<h2>IV</h2><h3>Утро</h3>" + Chameleon), {"IV"}, {"Утро"}},
+        {"lone-line.html", Page("<p>Хамелеон</p>" + Chameleon), {}, {"Хамелеон"}},
+        {"site.html",
+         Page("<p>Wikibooks</p><p>Next: Chapter 2, Up: Contents</p><h1>Robinson Crusoe</h1>"
+              "<p>I was born in the year 1632, in the city of York.</p>"),
+         {"Robinson Crusoe"}, {"Wikibooks", "Next: Chapter 2, Up: Contents"}},
+        {"one-line.html", Page("<p>Гомер<br>Илиада</p><p>Гнев, богиня, воспой Ахиллеса, Пелеева сына.</p>"),
+         {"Гомер", "Илиада"}, {"Гнев, богиня, воспой Ахиллеса, Пелеева сына."}},
+        {"one-line-site.html",
+         Page("<p>Wikibooks<br>Next: Chapter 2</p><h1>Robinson Crusoe</h1>"
+              "<p>I was born in the year 1632, in the city of York.</p>"),
+         {"Robinson Crusoe"}, {"Wikibooks", "Next: Chapter 2"}},
+    });
+}
+
+// A page of a thousand short paragraphs, each before a long one: a byline, a
+// date, one word or a heading, in Russian and in English.
+HeadCase ShortBeforeLongPairs()
+{
+    const char *const shortLines[] = {"Антон Чехов", "12 марта 1883", "Утро", "На вокзале",
+                                      "Anton Chekhov", "March 12, 1883", "Morning", "At the Station"};
+    QByteArray body;
+    QStringList story;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray number = QByteArray::number(i + 1);
+        const QByteArray paragraph = i % 2 == 0
+            ? "Абзац " + number + ": на вокзале встретились два приятеля, один толстый, другой тонкий."
+            : "Paragraph " + number + ": two friends met at the railway station, one fat and the other thin.";
+        body += "<p>" + QByteArray(shortLines[i % 8]) + "</p><p>" + paragraph + "</p>\n";
+        story << QString::fromUtf8(shortLines[i % 8]) << QString::fromUtf8(paragraph);
+    }
+    return {"pairs.txt", Page(body, "<title>Тысяча абзацев</title>"), {"Тысяча абзацев"}, story};
+}
+
 // A page read as text: its title without "Author. Title" stays the title,
-// whole ("и" and "and" join no names), and its author is the line of names
-// among its first lines; that line leaves the story, the story's first
-// paragraph stays a paragraph of its own.
+// whole ("и" and "and" join no names), and once the title has named the book
+// no line of the text is read for its author: a line of names or a chapter
+// heading stays in the text, where it stood. Each paragraph of the page is a
+// paragraph of the book: a short one (a byline, a date, one word, a heading)
+// stays apart from the long one after it.
 TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
 {
     const QByteArray station = "<p>На вокзале Николаевской железной дороги встретились два приятеля: один толстый, "
                                "другой тонкий.</p><p>– Порфирий! – воскликнул толстый, увидев тонкого.</p>";
+    const QStringList shortBeforeLong = {
+        "Антон Чехов", "На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий.",
+        "12 марта 1883", "Толстый только что пообедал на вокзале, и губы его, подернутые маслом, лоснились.",
+        "Утро", "Тонкий же только что вышел из вагона и был навьючен чемоданами, узлами и картонками.",
+        "В вагоне", "Пахло от него ветчиной и кофейной гущей, а из-за спины его выглядывала худенькая женщина."};
+    const QStringList shortBeforeLongEnglish = {
+        "Anton Chekhov", "Two friends met at the Nikolaevsky railway station: one was fat, the other thin.",
+        "March 12, 1883", "The fat one had just dined at the station, and his greasy lips shone like ripe cherries.",
+        "Morning", "The thin one had just stepped out of the train and was laden with suitcases and bundles.",
+        "At the Station", "He smelt of ham and coffee grounds, and a thin woman peeped from behind his back."};
+    const auto paragraphs = [](const QStringList &texts) {
+        QByteArray body;
+        for (const QString &text : texts)
+            body += "<p>" + text.toUtf8() + "</p>";
+        return body;
+    };
     ExpectEach({
         {"thin.txt",
          Page("<h1>Толстый и тонкий</h1><p>Антон Чехов</p>" + station, "<title>Толстый и тонкий</title>"),
-         {"Антон Чехов", "Толстый и тонкий"},
-         {"На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий."}},
+         {"Толстый и тонкий"},
+         {"Антон Чехов", "На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий.",
+          "- Порфирий! - воскликнул толстый, увидев тонкого."}},
         {"fat.txt",
          Page("<h1>The Fat and the Thin</h1><p>Anton Chekhov</p><p>Two friends met at the railway station.</p>"
               "<p>The fat one had just dined there.</p>",
               "<title>The Fat and the Thin</title>"),
-         {"Anton Chekhov", "The Fat and the Thin"},
-         {"Two friends met at the railway station."}},
+         {"The Fat and the Thin"},
+         {"Anton Chekhov", "Two friends met at the railway station."}},
+        {"guide.txt",
+         Page("<h2>Getting Started</h2><p>Unpack the archive into a folder of its own.</p>"
+              "<p>Then run the setup program from that folder.</p>",
+              "<title>Installation Guide</title>"),
+         {"Installation Guide"},
+         {"Getting Started", "Unpack the archive into a folder of its own."}},
+        {"war.txt",
+         Page("<h2>Часть Первая</h2><p>– Eh bien, mon prince. Gênes et Lucques ne sont plus que des apanages.</p>"
+              "<p>Так говорила в июле 1805 года известная Анна Павловна Шерер.</p>",
+              "<title>Война и мир</title>"),
+         {"Война и мир"},
+         {"Часть Первая", "Так говорила в июле 1805 года известная Анна Павловна Шерер."}},
         {"untold.txt", Page(station, "<title>Толстый и тонкий</title>"), {"Толстый и тонкий"},
          {"На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий."}},
         {"named.txt", Page(station, "<title>Антон Чехов. Толстый и тонкий</title>"),
          {"Антон Чехов", "Толстый и тонкий"}, {}},
         {"version.txt", Page("<p>What changed in this release, and why.</p>", "<title>Version 11.0</title>"),
          {"Version 11.0"}, {}},
+        {"short-lines.txt", Page("<h1>Толстый и тонкий</h1>" + paragraphs(shortBeforeLong), "<title>Рассказы</title>"),
+         {"Рассказы"}, shortBeforeLong},
+        {"short-lines-en.txt",
+         Page("<h1>The Fat and the Thin</h1>" + paragraphs(shortBeforeLongEnglish), "<title>Stories</title>"),
+         {"Stories"}, shortBeforeLongEnglish},
+        ShortBeforeLongPairs(),
     });
 }
 
