@@ -14,6 +14,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/AutoScrollWindow.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
@@ -419,8 +420,13 @@ TEST_F(ReaderModeTest, ClosingTheAutoscrollBarGivesTheKeyboardBackToTheBook)
     ASSERT_TRUE(WaitForWindowActive(form));
     form->MenuItem(QStringLiteral("MnMode"))->trigger();
     ASSERT_TRUE(ReaderMode);
+    const ReaderScreen *reader = form->findChild<ReaderScreen *>();
+    ASSERT_NE(reader, nullptr);
     for (int round = 1; round <= 2; ++round) { // the first bar, then one made afresh
         SCOPED_TRACE(round);
+        // The switch re-flows the book, and the return to the reading place that ends a re-flow
+        // gives the keys to the book: the user comes to the bar after it.
+        ASSERT_TRUE(WaitFor([reader] { return !reader->TmpBookmarkTimer->isActive(); }));
         form->MenuReaderF()->Item(QStringLiteral("MnShowAutoscroll"))->trigger();
         AutoScrollWindow *bar = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets())
