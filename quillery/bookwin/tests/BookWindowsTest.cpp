@@ -4,6 +4,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/bookwin/BookOrganizerF.h"
 #include "quillery/bookwin/BookWindowHost.h"
@@ -115,7 +116,7 @@ protected:
     static QStringList StartedWith(const char *program)
     {
         const QString file = ProgramFolder + QStringLiteral("/Tools/") + QLatin1String(program) + QStringLiteral(".args");
-        (void)QTest::qWaitFor([&] { return QFile::exists(file); }, 10000);
+        (void)WaitFor([&] { return QFile::exists(file); });
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             return {};

@@ -5,6 +5,7 @@
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/testing/TreeDepth.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlInputBounds.h"
 #include "platform/webview/HtmlView.h"
@@ -466,7 +467,7 @@ TEST_F(MainWindowTest, PictureWindowOpenAtTheEndKeepsItsDefaultWidth)
     width->selectAll();
     QTest::keyClicks(width, "345");
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_FALSE(PictureWindowOpen);
     UnloadForm1();
 
@@ -510,7 +511,7 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     ownWindow.show();
     form->close();
     EXPECT_TRUE(form->isVisible()); // the first request only unhooks
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_EQ(question, "Current file has been changed\r\nDo you want to save the changes?");
     EXPECT_FALSE(ownWindow.isVisible());
 
@@ -534,7 +535,7 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_TRUE(CurrentHtml0File.startsWith(Path("Temp/tmp1/"))) << CurrentHtml0File.toStdString();
     EXPECT_TRUE(CurrentHtml0File.endsWith("/Story.html0")) << CurrentHtml0File.toStdString();
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
 }
 
 // Five starts on one program folder: the window comes back on the same
@@ -568,7 +569,7 @@ TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
                 << control->objectName().toStdString();
         }
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
         UnloadForm1();
     }
     EXPECT_EQ(rects, QList<QRect>(5, fixed));
@@ -599,7 +600,7 @@ TEST_F(MainWindowTest, WindowsOpenAtTheCloseLeaveTheirFolderInTheSettings)
         form->MenuItem(c.menuItem)->trigger();
         c.folderBox()->setText(folder);
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
         UnloadForm1();
 
         FindBookSearchFolder.clear();
@@ -633,7 +634,7 @@ TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
     {
         const FileSizeLimit fullDisk(16);
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     }
     EXPECT_EQ(bookFailure, "file not saved: \r\n" + working);
     EXPECT_TRUE(leave.startsWith("The changes could not be saved.")) << leave.toStdString();
@@ -658,7 +659,7 @@ TEST_F(MainWindowTest, EmptyWorkingBookIsNotKept)
     Write(CurrentHtml0File, "");
     BookSaved = true;
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_EQ(Read(Path("LastFile/Story.html0")), "the book kept last time");
 }
 
@@ -685,7 +686,7 @@ TEST_F(MainWindowTest, FurtherCopyTouchesOnlyItsOwnFolder)
     QString question;
     AnswerMessage(question, 2);
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_FALSE(question.isEmpty());
     EXPECT_FALSE(FolderExists(Path("Temp/tmp2")));
     EXPECT_TRUE(FileExists(Path("Temp/tmp1/1/Other.html0")));
@@ -730,7 +731,7 @@ TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
     EXPECT_TRUE(LoadedDocumentUrl.endsWith("/Temp/tmp1/2/LeafwrightBlank.html0")) << LoadedDocumentUrl.toStdString();
 
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_TRUE(FileExists(Path("Quillery.ini")));
 }
 
@@ -748,7 +749,7 @@ TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
     QString refused;
     AnswerMessage(refused);
     form->HTMLread->dropMimeData(picture, QPoint(5, 5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !refused.isEmpty(); }));
     EXPECT_TRUE(refused.startsWith("cannot insert the picture:")) << refused.toStdString();
     EXPECT_EQ(form->windowTitle(), "Shown");
     EXPECT_TRUE(form->DroppedFilePath.isEmpty());

@@ -2,6 +2,7 @@
 #include "RecordingEntries.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
@@ -239,19 +240,19 @@ TEST_F(ToolFloatWindowTest, DISABLED_DocksOnTheXServer)
 {
     ScreenWidthPx = 1280;
     form->setGeometry(60, 40, 700, 500);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(WaitForWindowExposed(form));
     ToolFloatFWindow *tool = ToolFloatF();
     tool->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    ASSERT_TRUE(WaitForWindowExposed(tool));
     tool->FloatingForm_Arrange();
     const auto docked = [&] {
         const QRect main = form->frameGeometry();
         return tool->frameGeometry().topLeft() == QPoint(main.x() + main.width(), main.y());
     };
-    EXPECT_TRUE(QTest::qWaitFor(docked, 10000)) << "expanded";
+    EXPECT_TRUE(WaitFor(docked)) << "expanded";
     EXPECT_TRUE(tool->windowFlags() & Qt::FramelessWindowHint);
     tool->ToolbarClose_ButtonClick("ShrinkExpand");
-    EXPECT_TRUE(QTest::qWaitFor(docked, 10000)) << "shrunk";
+    EXPECT_TRUE(WaitFor(docked)) << "shrunk";
 }
 
 TEST(ToolFloatOnXServerTest, TheFramelessWindowLandsAtTheMainWindowsRightEdgeAndStaysThereShrunk)
@@ -259,11 +260,13 @@ TEST(ToolFloatOnXServerTest, TheFramelessWindowLandsAtTheMainWindowsRightEdgeAnd
     // An X server of the test's own, on a display number it chooses; none installed, no test.
     QProcess server;
     server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
-    if (!server.waitForStarted(5000))
+    if (!WaitForStarted(server))
         GTEST_SKIP() << "no Xvfb";
     QByteArray display;
-    while (!display.contains('\n') && server.waitForReadyRead(10000))
+    (void)WaitFor([&] {
         display += server.readAllStandardOutput();
+        return display.contains('\n') || server.state() == QProcess::NotRunning;
+    });
     if (display.trimmed().isEmpty()) {
         server.kill();
         server.waitForFinished();
@@ -276,7 +279,7 @@ TEST(ToolFloatOnXServerTest, TheFramelessWindowLandsAtTheMainWindowsRightEdgeAnd
     session.setProcessEnvironment(environment);
     session.start(QCoreApplication::applicationFilePath(),
                   {"--gtest_also_run_disabled_tests", "--gtest_filter=ToolFloatWindowTest.DISABLED_DocksOnTheXServer"});
-    const bool finished = session.waitForFinished(60000);
+    const bool finished = WaitForFinished(session);
     const QByteArray output = session.readAll();
     server.kill();
     server.waitForFinished();

@@ -71,7 +71,7 @@ std::unique_ptr<QMimeData> DragFromPage(QWebEngineView *view, const QString &id)
         QCoreApplication::sendEvent(target, &move);
         QTest::qWait(30); // the moves are paced as a hand's: the page starts its drag between them
     }
-    WaitUntil([&] { return catcher.data != nullptr; }, 10000);
+    (void)WaitFor([&] { return catcher.data != nullptr; });
     const QPoint end = from + QPoint(120, 60);
     QMouseEvent release(QEvent::MouseButtonRelease, end, target->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(target, &release);
@@ -94,16 +94,14 @@ bool SaveLinkFromMenu(QWebEngineView *view, const QString &id)
     QAction *save = view->pageAction(QWebEnginePage::DownloadLinkToDisk);
     ClickOn(view->focusProxy(), ElementCentre(view, id), Qt::RightButton);
     QMenu *menu = nullptr;
-    WaitUntil(
-        [&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *shown = qobject_cast<QMenu *>(widget);
-                if (shown && shown->isVisible() && shown->actions().contains(save))
-                    menu = shown;
-            }
-            return menu != nullptr;
-        },
-        10000);
+    (void)WaitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *shown = qobject_cast<QMenu *>(widget);
+            if (shown && shown->isVisible() && shown->actions().contains(save))
+                menu = shown;
+        }
+        return menu != nullptr;
+    });
     if (!menu)
         return false;
     save->trigger();
@@ -123,10 +121,10 @@ struct BooksWindow
         window->EndProgram = [] {};
         window->Form_Load({server.Url("/books")});
         window->show();
-        if (!WaitUntil([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Books"; }))
+        if (!WaitFor([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Books"; }))
             return;
         auto *pane = static_cast<WebEnginePane *>(window->Browser);
-        if (WaitUntil([&] { return pane->View()->focusProxy() != nullptr; }))
+        if (WaitFor([&] { return pane->View()->focusProxy() != nullptr; }))
             view = pane->View();
         RestoreDownloadList();
     }
@@ -192,10 +190,10 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
         server.files[path] = bytes;
         const qsizetype before = DownFileLocation.size();
         route.send();
-        ASSERT_TRUE(WaitUntil([&] { return DownFileLocation.size() > before; }, 20000)) << "no download was added";
+        ASSERT_TRUE(WaitFor([&] { return DownFileLocation.size() > before; })) << "no download was added";
         const int e = static_cast<int>(DownFileLocation.size()) - 1;
         EXPECT_EQ(DownFileLocation[e], server.Url(QString::fromLatin1(path)));
-        ASSERT_TRUE(WaitUntil([&] { return DownStatus[e] == "finished" || DownStatus[e].startsWith("failed"); }));
+        ASSERT_TRUE(WaitFor([&] { return DownStatus[e] == "finished" || DownStatus[e].startsWith("failed"); }));
         EXPECT_EQ(DownStatus[e], "finished");
         EXPECT_EQ(readBytes(DownSavedAs[e]), bytes);
         EXPECT_EQ(DownSavedAs[e], DownOutPath + "/" + route.id + QStringLiteral("-книга.bin"));
@@ -214,7 +212,7 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
         });
         const qsizetype before = DownFileLocation.size();
         ClickOn(view->focusProxy(), ElementCentre(view, id));
-        ASSERT_TRUE(WaitUntil([&] { return PendingModalAnswers() == 0; }, 20000)) << "nothing was said";
+        ASSERT_TRUE(WaitFor([&] { return PendingModalAnswers() == 0; })) << "nothing was said";
         EXPECT_TRUE(shown.contains(QStringLiteral("from a \"%1:\" address").arg(id))) << shown.toStdString();
         EXPECT_TRUE(shown.contains("The file was not saved.")) << shown.toStdString();
         EXPECT_EQ(DownFileLocation.size(), before);
@@ -241,7 +239,7 @@ TEST(PaneDownloads, AClickedBookTheListHoldsIsAskedAboutBeforeItsServerIs)
 
     const qsizetype listed = DownFileLocation.size();
     clickBook();
-    ASSERT_TRUE(WaitUntil([&] { return DownFileLocation.size() > listed && DownStatus.last() == "finished"; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return DownFileLocation.size() > listed && DownStatus.last() == "finished"; }));
     ASSERT_EQ(server.requested.count(path), 1);
     EXPECT_EQ(UnansweredModals(), 0);
 
@@ -265,7 +263,7 @@ TEST(PaneDownloads, AClickedBookTheListHoldsIsAskedAboutBeforeItsServerIs)
             (c.answer == "yes" ? message->BoxBut : message->But2)->click();
         });
         clickBook();
-        ASSERT_TRUE(WaitUntil([&] { return PendingModalAnswers() == 0; }, 20000)) << "nothing was asked";
+        ASSERT_TRUE(WaitFor([&] { return PendingModalAnswers() == 0; })) << "nothing was asked";
         EXPECT_TRUE(question.contains("has already been downloaded")) << question.toStdString();
         EXPECT_EQ(requestsAsked, 1);
         EXPECT_EQ(rowsAsked, rows);
@@ -275,7 +273,8 @@ TEST(PaneDownloads, AClickedBookTheListHoldsIsAskedAboutBeforeItsServerIs)
             EXPECT_TRUE(QDir(ProgramFolder + "/Downloads/partial").isEmpty());
         } else {
             ASSERT_EQ(DownFileLocation.size(), rows + 1);
-            ASSERT_TRUE(WaitUntil([&] { return DownStatus.last() == "finished" || DownStatus.last().startsWith("failed"); }));
+            ASSERT_TRUE(
+                WaitFor([&] { return DownStatus.last() == "finished" || DownStatus.last().startsWith("failed"); }));
             EXPECT_EQ(readBytes(DownSavedAs.last()), bytes);
             EXPECT_EQ(DownSavedAs.last(), DownOutPath + "/" + c.numberedFile);
         }

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(Settings, TypedEditsAreDroppedByTheCloseBoxButDefaultStays)
     DownProxyUser = "me";
     DownSet()->PortB->setText("9999");
     DownSet()->close();
-    WaitFor([] { return false; }, 10);
+    QTest::qWait(10);
     EXPECT_EQ(DownProxyPort, "3128");
 
     DownSet()->default_Click();

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QTest>
 #include <QTreeWidget>
 #include <csignal>
 #include <cstdio>
@@ -39,7 +40,7 @@ struct KilledDownload : DownloaderFixture
     {
         if (DownloaderFLoaded())
             delete DownloaderF();
-        WaitFor([] { return false; }, 10);
+        QTest::qWait(10);
         DownloaderFixture::TearDown();
     }
 };
@@ -55,7 +56,7 @@ TEST(KilledDownloadCopy, DISABLED_CopyToBeKilled)
     data.setText(qEnvironmentVariable(LinkVariable));
     window->DownloadList_OLEDragDrop(&data);
     for (qint64 reported = -1;;) {
-        WaitFor([&] { return DownBytesReceived.value(3) != reported; }, 1000);
+        (void)WaitFor([&] { return DownBytesReceived.value(3) != reported; });
         reported = DownBytesReceived.value(3);
         std::printf("%s%lld\n", ReceivedMark, static_cast<long long>(reported));
         std::fflush(stdout);
@@ -84,7 +85,7 @@ TEST(KilledDownloadCopy, DISABLED_CopyKilledAsItFinishes)
     QMimeData data;
     data.setText(qEnvironmentVariable(LinkVariable));
     window->DownloadList_OLEDragDrop(&data);
-    WaitFor([] { return false; }, 30000);
+    (void)WaitFor([] { return false; }); // runs until the kill
 }
 
 // Runs one of the copies above on the test's program folder, fetching the link.
@@ -125,15 +126,12 @@ TEST_F(KilledDownload, NextStartHasTheListAndThePartialFileAndResumes)
     QByteArray output;
     const QByteArray received = ReceivedMark + QByteArray::number(FirstPart) + '\n';
     // The server sends the first part and then holds the connection open: the copy is killed mid-transfer.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            output += copy.readAllStandardOutput();
-            return output.contains(received);
-        },
-        30000))
-        << output.constData();
+    ASSERT_TRUE(WaitFor([&] {
+        output += copy.readAllStandardOutput();
+        return output.contains(received);
+    })) << output.constData();
     copy.kill();
-    ASSERT_TRUE(copy.waitForFinished(10000));
+    ASSERT_TRUE(WaitForFinished(copy));
     ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit) << "the copy ended before it was killed";
 
     // The next start: both rows come back, the killed one interrupted, with its partial file as the copy wrote
@@ -200,7 +198,7 @@ TEST_F(KilledDownload, KilledAsItFinishesComesBackFinished)
 
     QProcess copy;
     StartCopy(copy, folder.path(), link, "DISABLED_CopyKilledAsItFinishes");
-    ASSERT_TRUE(WaitFor([&] { return copy.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return copy.state() == QProcess::NotRunning; }));
     ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit) << copy.readAllStandardOutput().constData();
     ASSERT_EQ(readBytes(DownOutPath + "/story(0).zip"), book) << "the copy was killed before it moved the file";
 
