@@ -5,10 +5,12 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/process/OutsidePrograms.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ImportDrivers.h"
+#include "quillery/testing/LitBookWriter.h"
 #include "quillery/testing/RbBookWriter.h"
 
 #include <QFileInfo>
@@ -25,7 +27,25 @@ struct HeadCase
     QByteArray page;
     QStringList head; // the book's author and title headings, author first
     QStringList story; // paragraphs the body must hold, each whole
+    bool reformat = false; // opened with "re-format completely" on, the format not kept
 };
+
+// The file `name` that holds `page`: a Rocket eBook or a LIT book of that one
+// page (the LIT page holds the page's paragraphs and headings as paragraphs,
+// the book is named by the page's title), else the page itself.
+QByteArray FileHolding(const QString &name, const QByteArray &page)
+{
+    if (name.endsWith(".rb"))
+        return RbContainerBytes({{"book.info", "BODY=page.html\n"}, {"page.html", page, true}});
+    if (!name.endsWith(".lit"))
+        return page;
+    const QString html = QString::fromUtf8(page);
+    static const QRegularExpression title("<title>(.*)</title>"), block("<(p|h\\d)>(.*?)</\\1>");
+    LitPage lit;
+    for (auto it = block.globalMatch(html); it.hasNext();)
+        lit.Paragraph(it.next().captured(2));
+    return LitBookFile(title.match(html).captured(1), {{"page", "page.htm", "text/x-oeb1-document", lit.Bytes()}});
+}
 
 class PageHead : public ToolsFolderTest
 {
@@ -60,13 +80,17 @@ protected:
                 break;
             }
         }
-        if (!source.isEmpty())
+        if (!source.isEmpty()) {
             EXPECT_EQ(FirstLostWord(WordsOf(source), book).toStdString(), "") << c.name;
+        }
     }
     void ExpectEach(std::initializer_list<HeadCase> cases)
     {
         for (const HeadCase &c : cases) {
-            const VisibleBook book = Opened(QString::fromUtf8(c.name), c.page);
+            const ScopedChange keep(KeepBookFormat, c.reformat ? qint16(0) : KeepBookFormat);
+            const ScopedChange reformat(ReformatHtml, c.reformat ? qint16(-1) : qint16(0));
+            const QString name = QString::fromUtf8(c.name);
+            const VisibleBook book = Opened(name, FileHolding(name, c.page));
             // Every word of the page's body, and the title or author its head
             // names where the body does not.
             QString source = QString::fromUtf8(c.page);
@@ -201,9 +225,43 @@ TEST_F(PageHead, ShortAuthorAndTitleLinesHeadThePage)
     });
 }
 
+namespace {
+
+const QByteArray Station = "<p>На вокзале Николаевской железной дороги встретились два приятеля: один толстый, "
+                           "другой тонкий.</p><p>– Порфирий! – воскликнул толстый, увидев тонкого.</p>";
+
+// Short paragraphs, each before a long one: a byline, a date, one word, a
+// heading, in Russian and in English.
+const QStringList ShortBeforeLong = {
+    "Антон Чехов", "На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий.",
+    "12 марта 1883", "Толстый только что пообедал на вокзале, и губы его, подернутые маслом, лоснились.",
+    "Утро", "Тонкий же только что вышел из вагона и был навьючен чемоданами, узлами и картонками.",
+    "В вагоне", "Пахло от него ветчиной и кофейной гущей, а из-за спины его выглядывала худенькая женщина."};
+const QStringList ShortBeforeLongEnglish = {
+    "Anton Chekhov", "Two friends met at the Nikolaevsky railway station: one was fat, the other thin.",
+    "March 12, 1883", "The fat one had just dined at the station, and his greasy lips shone like ripe cherries.",
+    "Morning", "The thin one had just stepped out of the train and was laden with suitcases and bundles.",
+    "At the Station", "He smelt of ham and coffee grounds, and a thin woman peeped from behind his back."};
+
+QByteArray Paragraphs(const QStringList &texts)
+{
+    QByteArray body;
+    for (const QString &text : texts)
+        body += "<p>" + text.toUtf8() + "</p>";
+    return body;
+}
+
+// The short and long paragraphs under a heading, in a page titled "Рассказы" or "Stories".
+QByteArray Stories(bool english)
+{
+    return english
+        ? Page("<h1>The Fat and the Thin</h1>" + Paragraphs(ShortBeforeLongEnglish), "<title>Stories</title>")
+        : Page("<h1>Толстый и тонкий</h1>" + Paragraphs(ShortBeforeLong), "<title>Рассказы</title>");
+}
+
 // A page of a thousand short paragraphs, each before a long one: a byline, a
 // date, one word or a heading, in Russian and in English.
-HeadCase ShortBeforeLongPairs()
+HeadCase ShortBeforeLongPairs(const char *name, bool reformat = false)
 {
     const char *const shortLines[] = {"Антон Чехов", "12 марта 1883", "Утро", "На вокзале",
                                       "Anton Chekhov", "March 12, 1883", "Morning", "At the Station"};
@@ -217,38 +275,23 @@ HeadCase ShortBeforeLongPairs()
         body += "<p>" + QByteArray(shortLines[i % 8]) + "</p><p>" + paragraph + "</p>\n";
         story << QString::fromUtf8(shortLines[i % 8]) << QString::fromUtf8(paragraph);
     }
-    return {"pairs.txt", Page(body, "<title>Тысяча абзацев</title>"), {"Тысяча абзацев"}, story};
+    return {name, Page(body, "<title>Тысяча абзацев</title>"), {"Тысяча абзацев"}, story, reformat};
 }
+
+} // namespace
 
 // A page read as text: its title without "Author. Title" stays the title,
 // whole ("и" and "and" join no names), and once the title has named the book
 // no line of the text is read for its author: a line of names or a chapter
 // heading stays in the text, where it stood. Each paragraph of the page is a
 // paragraph of the book: a short one (a byline, a date, one word, a heading)
-// stays apart from the long one after it.
+// stays apart from the long one after it, on every route that reads a page as
+// text.
 TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
 {
-    const QByteArray station = "<p>На вокзале Николаевской железной дороги встретились два приятеля: один толстый, "
-                               "другой тонкий.</p><p>– Порфирий! – воскликнул толстый, увидев тонкого.</p>";
-    const QStringList shortBeforeLong = {
-        "Антон Чехов", "На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий.",
-        "12 марта 1883", "Толстый только что пообедал на вокзале, и губы его, подернутые маслом, лоснились.",
-        "Утро", "Тонкий же только что вышел из вагона и был навьючен чемоданами, узлами и картонками.",
-        "В вагоне", "Пахло от него ветчиной и кофейной гущей, а из-за спины его выглядывала худенькая женщина."};
-    const QStringList shortBeforeLongEnglish = {
-        "Anton Chekhov", "Two friends met at the Nikolaevsky railway station: one was fat, the other thin.",
-        "March 12, 1883", "The fat one had just dined at the station, and his greasy lips shone like ripe cherries.",
-        "Morning", "The thin one had just stepped out of the train and was laden with suitcases and bundles.",
-        "At the Station", "He smelt of ham and coffee grounds, and a thin woman peeped from behind his back."};
-    const auto paragraphs = [](const QStringList &texts) {
-        QByteArray body;
-        for (const QString &text : texts)
-            body += "<p>" + text.toUtf8() + "</p>";
-        return body;
-    };
     ExpectEach({
         {"thin.txt",
-         Page("<h1>Толстый и тонкий</h1><p>Антон Чехов</p>" + station, "<title>Толстый и тонкий</title>"),
+         Page("<h1>Толстый и тонкий</h1><p>Антон Чехов</p>" + Station, "<title>Толстый и тонкий</title>"),
          {"Толстый и тонкий"},
          {"Антон Чехов", "На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий.",
           "- Порфирий! - воскликнул толстый, увидев тонкого."}},
@@ -270,18 +313,61 @@ TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
               "<title>Война и мир</title>"),
          {"Война и мир"},
          {"Часть Первая", "Так говорила в июле 1805 года известная Анна Павловна Шерер."}},
-        {"untold.txt", Page(station, "<title>Толстый и тонкий</title>"), {"Толстый и тонкий"},
+        {"untold.txt", Page(Station, "<title>Толстый и тонкий</title>"), {"Толстый и тонкий"},
          {"На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий."}},
-        {"named.txt", Page(station, "<title>Антон Чехов. Толстый и тонкий</title>"),
+        {"named.txt", Page(Station, "<title>Антон Чехов. Толстый и тонкий</title>"),
          {"Антон Чехов", "Толстый и тонкий"}, {}},
         {"version.txt", Page("<p>What changed in this release, and why.</p>", "<title>Version 11.0</title>"),
          {"Version 11.0"}, {}},
-        {"short-lines.txt", Page("<h1>Толстый и тонкий</h1>" + paragraphs(shortBeforeLong), "<title>Рассказы</title>"),
-         {"Рассказы"}, shortBeforeLong},
-        {"short-lines-en.txt",
-         Page("<h1>The Fat and the Thin</h1>" + paragraphs(shortBeforeLongEnglish), "<title>Stories</title>"),
-         {"Stories"}, shortBeforeLongEnglish},
-        ShortBeforeLongPairs(),
+        {"short-lines.txt", Stories(false), {"Рассказы"}, ShortBeforeLong},
+        {"short-lines-en.txt", Stories(true), {"Stories"}, ShortBeforeLongEnglish},
+        ShortBeforeLongPairs("pairs.txt"),
+        // A page without a title whose story begins at once: no short line
+        // after its first paragraph heads the book, nor does a date, one word
+        // or a heading that begins the page; names do.
+        {"untitled.txt", Station + Paragraphs(ShortBeforeLong), {}, ShortBeforeLong},
+        {"dated.txt", Paragraphs(ShortBeforeLong.mid(2)), {}, ShortBeforeLong.mid(2)},
+        {"morning.txt", Paragraphs(ShortBeforeLongEnglish.mid(4)), {}, ShortBeforeLongEnglish.mid(4)},
+        {"at-the-station.txt", Paragraphs(ShortBeforeLongEnglish.mid(6)), {}, ShortBeforeLongEnglish.mid(6)},
+        {"byline.txt", Paragraphs(ShortBeforeLong), {"Антон Чехов"}, ShortBeforeLong.mid(1)},
+        // The routes that write a page's text out before the engine reads it:
+        // re-formatted, the page of a Rocket eBook; a page without its frame
+        // (the web page, RTF and DOC drivers read it as text), alone and as
+        // the one page of a Rocket eBook. Re-formatted, a web page goes to the
+        // tagged-text engine, its pictures and links kept.
+        {"short-lines.rb", Stories(false), {"Рассказы"}, ShortBeforeLong, true},
+        {"short-lines-en.rb", Stories(true), {"Stories"}, ShortBeforeLongEnglish, true},
+        {"short-lines.htm", Station + Paragraphs(ShortBeforeLong), {}, ShortBeforeLong},
+        {"short-lines-en.rtf",
+         "<p>Nobody in the village spoke of leaving.</p>" + Paragraphs(ShortBeforeLongEnglish),
+         {},
+         ShortBeforeLongEnglish},
+        {"short-lines-page.rb", Station + Paragraphs(ShortBeforeLong), {}, ShortBeforeLong},
+        {"short-lines.html", Stories(false), {"Рассказы"}, ShortBeforeLong, true},
+        {"short-lines-en.html", Stories(true), {"Stories"}, ShortBeforeLongEnglish, true},
+        ShortBeforeLongPairs("pairs.html", true),
+    });
+}
+
+// A LIT book re-formatted: its text, too, goes to the tagged-text engine
+// (through the real extractor), and its paragraphs stay apart; its package
+// names it.
+TEST_F(PageHead, AReformattedLitBookKeepsItsParagraphs)
+{
+    if (FindOutsideProgram("clit").isEmpty())
+        GTEST_SKIP() << "the LIT extractor (clit) is not installed";
+    ExpectEach({
+        {"short-lines.lit",
+         Page(Station + Paragraphs(ShortBeforeLong), "<title>Рассказы</title>"),
+         {"Ann Writer", "Рассказы"},
+         ShortBeforeLong,
+         true},
+        {"short-lines-en.lit",
+         Page("<p>Nobody in the village spoke of leaving.</p>" + Paragraphs(ShortBeforeLongEnglish),
+              "<title>Stories</title>"),
+         {"Ann Writer", "Stories"},
+         ShortBeforeLongEnglish,
+         true},
     });
 }
 
