@@ -327,9 +327,9 @@ TEST(PaneDownloads, ABookCutOffHalfWayFailsAsConnectionLostWhereverItStarted)
             link.setText(server.Url(QString::fromLatin1(path)));
             DropOn(books.window->Mouth, &link);
         }
-        ASSERT_TRUE(WaitUntil([&] { return DownFileLocation.size() > before; }, 20000)) << "no download was added";
+        ASSERT_TRUE(WaitFor([&] { return DownFileLocation.size() > before; })) << "no download was added";
         const int e = static_cast<int>(before);
-        ASSERT_TRUE(WaitUntil([&] { return DownStatus[e].startsWith("failed") || DownStatus[e] == "finished"; }, 30000))
+        ASSERT_TRUE(WaitFor([&] { return DownStatus[e].startsWith("failed") || DownStatus[e] == "finished"; }))
             << DownStatus[e].toStdString();
         EXPECT_EQ(DownStatus[e], "failed: connection lost");
         EXPECT_EQ(DownloaderF()->DownloadList->topLevelItem(e - 2)->text(1), "failed: connection lost");
@@ -344,9 +344,8 @@ TEST(PaneDownloads, ABookCutOffHalfWayFailsAsConnectionLostWhereverItStarted)
     list->clearSelection();
     list->topLevelItem(0)->setSelected(true);
     DownloaderF()->Toolbar1_ButtonClick("Restart");
-    ASSERT_TRUE(WaitUntil(
-        [&] { return server.requested.count("/files/click-close.bin") == 3 && DownStatus[2].startsWith("failed"); },
-        30000))
+    ASSERT_TRUE(WaitFor(
+        [&] { return server.requested.count("/files/click-close.bin") == 3 && DownStatus[2].startsWith("failed"); }))
         << DownStatus[2].toStdString();
     EXPECT_EQ(DownStatus[2], "failed: connection lost");
     EXPECT_EQ(list->topLevelItem(0)->text(3), "50%");
