@@ -1,9 +1,11 @@
 // The windows the main window owns stand over it, and the windows of their own
 // that ask through its message box are back in front once the message is answered.
 #include "BookViewFixture.h"
+#include "platform/testing/OwnXServer.h"
 #include "platform/testing/WaitFor.h"
 #include "platform/testing/WindowTexts.h"
 #include "quillery/bookwin/JoinFilesF.h"
+#include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/windows/MsgForm.h"
@@ -107,4 +109,30 @@ TEST_F(OwnedWindowsTest, JoinBooksIsInFrontAgainAfterItsMessage)
     EXPECT_TRUE(message.contains("is empty")) << message.toStdString();
     EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == joiner; }));
     joiner->close();
+}
+
+// F2 pressed in the book opens the find window with the keyboard in it, and
+// again once the user has gone back to the book: the next keys go to the find
+// window, never into the book. A real X server shows it: there a window shown
+// does not take the keyboard unless it asks for it.
+TEST_F(OwnedWindowsTest, DISABLED_TheFindWindowTakesTheKeyboardOnTheXServer)
+{
+    StartOn("Story.html0", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV><DIV>The end.</DIV></BODY></HTML>");
+    form->show();
+    ASSERT_TRUE(WaitForWindowExposed(form));
+    for (int opening = 1; opening <= 2; ++opening) {
+        form->activateWindow();
+        ASSERT_TRUE(WaitForWindowActive(form));
+        Press(Qt::Key_F2);
+        ASSERT_TRUE(WaitFor([] { return OpenFindReplaceWbF() && QApplication::activeWindow() == OpenFindReplaceWbF(); }))
+            << "opening " << opening;
+    }
+}
+
+TEST(FindWindowOnXServerTest, TheFindWindowOpenedFromTheBookTakesTheKeyboard)
+{
+    const XServerRun run = RunOnOwnXServer(QStringLiteral("OwnedWindowsTest.DISABLED_TheFindWindowTakesTheKeyboardOnTheXServer"));
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_TRUE(run.Passed()) << run.output.toStdString();
 }

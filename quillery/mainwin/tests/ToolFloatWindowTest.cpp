@@ -2,6 +2,7 @@
 #include "RecordingEntries.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/OwnXServer.h"
 #include "platform/testing/WaitFor.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/RunFlags.h"
@@ -15,7 +16,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -257,35 +257,10 @@ TEST_F(ToolFloatWindowTest, DISABLED_DocksOnTheXServer)
 
 TEST(ToolFloatOnXServerTest, TheFramelessWindowLandsAtTheMainWindowsRightEdgeAndStaysThereShrunk)
 {
-    // An X server of the test's own, on a display number it chooses; none installed, no test.
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
-    if (!WaitForStarted(server))
-        GTEST_SKIP() << "no Xvfb";
-    QByteArray display;
-    (void)WaitFor([&] {
-        display += server.readAllStandardOutput();
-        return display.contains('\n') || server.state() == QProcess::NotRunning;
-    });
-    if (display.trimmed().isEmpty()) {
-        server.kill();
-        server.waitForFinished();
-        GTEST_SKIP() << "Xvfb gave no display";
-    }
-    QProcess session;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
-    session.setProcessEnvironment(environment);
-    session.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_also_run_disabled_tests", "--gtest_filter=ToolFloatWindowTest.DISABLED_DocksOnTheXServer"});
-    const bool finished = WaitForFinished(session);
-    const QByteArray output = session.readAll();
-    server.kill();
-    server.waitForFinished();
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    const XServerRun run = RunOnOwnXServer(QStringLiteral("ToolFloatWindowTest.DISABLED_DocksOnTheXServer"));
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_TRUE(run.Passed()) << run.output.toStdString();
 }
 
 } // namespace
