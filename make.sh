@@ -55,7 +55,9 @@ build)
 test)
     build_all
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+    # The bound only stops a hang: on a machine loaded to several times its cores
+    # the longest tests (the word processor's) take minutes.
+    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
     ;;
 asan)
     # Debug info for readable reports, optimised so that the suite still runs in minutes.

@@ -1,5 +1,7 @@
 #include "platform/files/SafeFileWrite.h"
 
+#include "platform/files/FileNameLength.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr qint64 CopyChunk = 1 << 20;
 constexpr int NameAttempts = 100;
+constexpr int RandomLetters = 6;
 
 // The file a write replaces: a link's final target, so that the link stays.
 QString replacedFile(const QString &path)
@@ -79,11 +82,15 @@ public:
     {
         const QFileInfo info(target);
         m_folder = QFile::encodeName(info.absolutePath());
-        const QString prefix = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+        // As much of the target's name as leaves room in a name of the folder for the dots and the
+        // random letters: a target whose name is as long as names get is written all the same.
+        const int room = LongestNameIn(info.absolutePath()) - 2 - RandomLetters;
+        const QString prefix
+            = info.absolutePath() + QStringLiteral("/.") + CutNameToBytes(info.fileName(), room) + QLatin1Char('.');
         static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         for (int attempt = 0; attempt < NameAttempts && m_fd < 0; ++attempt) {
             QString name = prefix;
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < RandomLetters; ++i)
                 name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
             m_path = QFile::encodeName(name);
             // The mode goes through the umask like any new file's.

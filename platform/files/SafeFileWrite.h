@@ -1,8 +1,9 @@
 // The one way to replace a file that holds the user's data. The new content
-// goes to a temporary file beside the target (a unique hidden name), every
-// write is checked, the file is flushed to disk and its size checked, and only
-// then is it renamed over the target. On any failure the old file stays as it
-// was, no temporary file is left behind and the call returns false.
+// goes to a temporary file beside the target (a unique hidden name, made to
+// fit however long the target's name is), every write is checked, the file is
+// flushed to disk and its size checked, and only then is it renamed over the
+// target. On any failure the old file stays as it was, no temporary file is
+// left behind and the call returns false.
 #pragma once
 
 #include <QByteArray>

@@ -1,9 +1,11 @@
 #include "platform/web/WebClipboard.h"
 
 #include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEdit.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlParser.h"
 #include "platform/web/HtmlSerializer.h"
+#include "platform/web/RenderedText.h"
 #include "platform/web/Selection.h"
 #include "platform/web/UndoStack.h"
 
@@ -47,6 +49,25 @@ QString fragmentOf(const QString &clipboardHtml)
             return HtmlSerializer::innerHTML(*body);
     }
     return clipboardHtml;
+}
+
+QString textOf(const QString &fragment)
+{
+    const NodePtr body = Node::createElement(QStringLiteral("BODY"));
+    static_cast<void>(DomEdit::replaceChildren(*body, 0, 0, HtmlParser::parseFragment(fragment, QStringLiteral("BODY"))));
+    return RenderedText::of(*body);
+}
+
+QString text(const QMimeData *data)
+{
+    if (!data) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        data = clipboard ? clipboard->mimeData() : nullptr;
+    }
+    if (!data)
+        return QString();
+    const QString plain = data->text();
+    return plain.isEmpty() && data->hasHtml() ? textOf(fragmentOf(data->html())) : plain;
 }
 
 QMimeData *selectionMimeData(HtmlDocument &document)

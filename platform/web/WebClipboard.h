@@ -28,4 +28,11 @@ bool paste(HtmlDocument &document, const QMimeData *data = nullptr);
 // markers, else the body's content, else the text as given.
 QString fragmentOf(const QString &clipboardHtml);
 
+// The text that an HTML fragment shows on a page.
+QString textOf(const QString &fragment);
+// The plain text of `data` (the clipboard when null). Where that is empty and
+// HTML is there (some programs copy a page as HTML alone), the text the HTML
+// shows, as a page copied with both would give it.
+QString text(const QMimeData *data = nullptr);
+
 } // namespace WebClipboard

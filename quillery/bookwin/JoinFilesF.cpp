@@ -204,6 +204,7 @@ void JoinFilesWindow::StopB_Click()
 
 void JoinFilesWindow::AddDroppedFiles(const QStringList &paths)
 {
+    found_.listAll(); // a file dropped during a search comes after the files found before it
     QString wanted = FileExtB->currentText();
     if (wanted == QLatin1String("html"))
         wanted = QStringLiteral("htm");

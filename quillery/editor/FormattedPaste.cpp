@@ -16,6 +16,7 @@
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
@@ -75,17 +76,6 @@ QString ClipboardThroughPasteBuffer()
     const QString html = body.innerHTML();
     body.setInnerHTML(QString());
     return html;
-}
-
-// The plain text of an HTML text, as a page would show it.
-QString PlainTextOf(const QString &html)
-{
-    HtmlDocument &buffer = PasteBuffer();
-    HtmlElement body = buffer.body();
-    body.setInnerHTML(html);
-    const QString text = body.innerText();
-    body.setInnerHTML(QString());
-    return text;
 }
 
 // The picture copied into the work folder under the extension of its type
@@ -276,28 +266,35 @@ QStringList PreparePastedImages(QString &html)
 
 namespace {
 
-// The paste itself; the names of pictures it left out go to `leftOut`.
-void PasteFormatted(const EditingContext &context, bool asText, bool dragged, QStringList &leftOut)
+struct PasteOutcome
+{
+    bool nothingToPaste = false; // the clipboard held nothing that makes book text
+    QStringList leftOut; // the names of pictures left out
+};
+
+// The paste itself.
+void PasteFormatted(const EditingContext &context, bool asText, bool dragged, PasteOutcome &outcome)
 {
     ShowStatusMessage(FormattingStatus, true, true);
     CancelCurrentKeyEvent(context.document);
     const CommandUndoGroup step(context.document);
     QString kind;
     QString data = GetClipboardContent(context, kind).toString();
-    if (TrimBlanks(data).isEmpty())
+    outcome.nothingToPaste = TrimBlanks(data).isEmpty();
+    if (outcome.nothingToPaste)
         return Finish();
     if (asText) {
-        // The clipboard's own text (a copy writes it beside the own format), else the own HTML's text.
-        QString text = DomWindow::of(context.document).getClipboardData(QStringLiteral("Text"));
-        if (text.isEmpty() && kind != NotLw)
-            text = PlainTextOf(data);
+        // The own format's text is the clipboard's text a copy writes beside it, else the own HTML's text.
+        QString text = kind == NotLw ? data : DomWindow::of(context.document).getClipboardData(QStringLiteral("Text"));
+        if (text.isEmpty())
+            text = WebClipboard::textOf(data);
         TextRange range = context.selection.createRange();
         if (range.isNull() || !range.setText(text))
             return Finish();
         return Changed();
     }
     if (kind != NotLw) {
-        leftOut = PreparePastedImages(data);
+        outcome.leftOut = PreparePastedImages(data);
         RenameCollidingAnchorsForPaste(context, data);
     } else {
         ShowStatusMessage(FormattingStatus + QStringLiteral("checking...may take long time..."), true);
@@ -305,9 +302,10 @@ void PasteFormatted(const EditingContext &context, bool asText, bool dragged, QS
         ShowStatusMessage(FormattingStatus + QStringLiteral("converting to html0..."), true);
         FormatClipboardHtml(data);
         ShowStatusMessage(FormattingStatus + QStringLiteral("preparing links..."), true);
-        leftOut = PreparePastedImages(data);
+        outcome.leftOut = PreparePastedImages(data);
         RenameAnchorsForPaste(data);
-        if (data.isEmpty())
+        outcome.nothingToPaste = data.isEmpty();
+        if (outcome.nothingToPaste)
             return Finish();
     }
     const bool isInline = !data.contains(QStringLiteral("<DIV")) && !data.contains(QStringLiteral("<H2"))
@@ -366,8 +364,10 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dr
 {
     if (!KeepBookFormat && !ReformatHtml)
         return;
-    QStringList leftOut;
-    PasteFormatted(context, asText, dragged, leftOut);
-    if (!leftOut.isEmpty())
-        MyMsgBox(OtherTypePicturesLine(leftOut));
+    PasteOutcome outcome;
+    PasteFormatted(context, asText, dragged, outcome);
+    if (outcome.nothingToPaste)
+        MyMsgBox(InterfaceText(u"В буфере обмена нет ничего для вставки", u"The clipboard holds nothing to paste"));
+    else if (!outcome.leftOut.isEmpty())
+        MyMsgBox(OtherTypePicturesLine(outcome.leftOut));
 }

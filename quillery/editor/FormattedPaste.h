@@ -13,7 +13,8 @@ struct EditingContext;
 // With both input settings off nothing happens (the view's own paste is the
 // paste). `dragged` says the last click was a drag (pressed and released at
 // different points): a selection made so is never the clicked element. The
-// paste is one undo step; pictures it left out are named in a message after it.
+// paste is one undo step; pictures it left out are named in a message after it,
+// and a clipboard that holds nothing to paste is told in one.
 void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dragged);
 
 // Each "<IMG " whose src names a local file (its query and fragment aside)

@@ -5,6 +5,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "platform/web/WebClipboard.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -46,14 +47,14 @@ void CopySelectionAsText(const EditingContext &context)
     DomWindow::of(context.document).setClipboardData(TextFormat, TextForCopy(range.text()));
 }
 
-QVariant GetClipboardContent(const EditingContext &context, QString &clipboardKind)
+QVariant GetClipboardContent(const EditingContext &, QString &clipboardKind)
 {
     bool found = false;
     const QVariant own = GetClipboardDataOwner(QStringLiteral("LW"), found);
     if (found)
         return own;
     clipboardKind = QStringLiteral("NotLw");
-    return DomWindow::of(context.document).getClipboardData(TextFormat);
+    return WebClipboard::text();
 }
 
 void RestoreSelectionKeepScroll(const EditingContext &context, bool selectCaret)

@@ -19,7 +19,8 @@ void CopySelectionAsText(const EditingContext &context);
 QString TextForCopy(const QString &text);
 
 // The data of the own clipboard format "LW" when the clipboard holds it
-// (`clipboardKind` untouched), otherwise the clipboard's text and "NotLw".
+// (`clipboardKind` untouched), otherwise the clipboard's text and "NotLw": a
+// clipboard holding HTML alone gives the text that HTML shows.
 QVariant GetClipboardContent(const EditingContext &context, QString &clipboardKind);
 
 // Selects the current selection again, the view kept where it is. A caret is

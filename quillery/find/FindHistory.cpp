@@ -1,10 +1,10 @@
 #include "quillery/find/FindHistory.h"
 
+#include "platform/files/SafeFileWrite.h"
 #include "platform/web/HtmlParser.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -78,12 +78,8 @@ bool WriteHistoryFile(const QStringList &entries, const QString &path)
     QString text;
     for (const QString &entry : entries.mid(0, MaxHistoryEntries))
         text += StoredEntry(entry) + QChar(13);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     static_assert(QSysInfo::ByteOrder == QSysInfo::LittleEndian);
-    file.write(reinterpret_cast<const char *>(text.constData()), text.size() * 2);
-    return file.commit();
+    return WriteFileSafely(path, QByteArray(reinterpret_cast<const char *>(text.constData()), text.size() * 2));
 }
 
 QString HistorySaveAsPath(const QString &chosen, HistoryKind kind)

@@ -57,6 +57,9 @@ FindReplaceWindow::FindReplaceWindow(FindWindowBook book, QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(this->book.caption);
     buildControls();
+    TimerFindFocus = new QTimer(this);
+    TimerFindFocus->setSingleShot(true);
+    connect(TimerFindFocus, &QTimer::timeout, this, [this] { FindCB->setFocus(); });
     LoadFindHistories();
     // The fields start with a short selected text of the book or the newest entries.
     const QString selected = engine_.TakeSelectionForFind();
@@ -351,7 +354,7 @@ void FindReplaceWindow::SetFocusToFindWin(int delayMs)
         FindCB->setFocus();
         return;
     }
-    QTimer::singleShot(delayMs, this, [this] { FindCB->setFocus(); });
+    TimerFindFocus->start(delayMs);
 }
 
 void FindReplaceWindow::closeEvent(QCloseEvent *event)

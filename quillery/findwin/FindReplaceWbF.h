@@ -26,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QLineEdit;
+class QTimer;
 class StopOnlyInput;
 
 struct FindWindowBook
@@ -94,6 +95,7 @@ public:
     QMenu *MnFind = nullptr;
     QMenu *MnRepl = nullptr;
     QAction *FPasteHex = nullptr;
+    QTimer *TimerFindFocus = nullptr; // the delayed focus of the find field
 
 protected:
     void closeEvent(QCloseEvent *event) override;

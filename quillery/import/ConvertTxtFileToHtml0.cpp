@@ -54,6 +54,16 @@ bool HoldsTags(const QString &text)
 
 } // namespace
 
+TxtFileText TakeTextOut(QString &text, const QString &sourceExt)
+{
+    return HtmlToPlainText(text, sourceExt, false, false, false) ? TxtFileText::PageLines : TxtFileText::Plain;
+}
+
+TxtFileText JoinedText(TxtFileText first, TxtFileText second)
+{
+    return first == second ? first : TxtFileText::Plain;
+}
+
 bool HandsOverToTaggedEngine(const QString &extension, QString &workText)
 {
     const bool plainInput = extension == QLatin1String("txt") || extension == QLatin1String("tcr")
@@ -96,13 +106,18 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const TxtConversion &co
             return run.Finish(QString());
         }
     }
-    if (HandsOverToTaggedEngine(conversion.sourceExt, workText)) {
-        TxtPicturesWanted = HtmlToTextKeepMarks(workText);
-        return ConvertTxtToHtml0(workText, conversion, outputPath);
+    const bool input = conversion.fileText == TxtFileText::Input;
+    if (input && HandsOverToTaggedEngine(conversion.sourceExt, workText)) {
+        const KeptMarks marks = HtmlToTextKeepMarks(workText);
+        TxtPicturesWanted = marks.any;
+        TxtConversion marked = conversion;
+        marked.fileText = marks.linesAreParagraphs ? TxtFileText::PageLines : TxtFileText::Plain;
+        return ConvertTxtToHtml0(workText, marked, outputPath);
     }
 
     TxtEngineRun run(conversion.asBookPart);
-    HtmlToPlainText(workText, conversion.sourceExt, false, false, false);
+    const TxtFileText fileText = input ? TakeTextOut(workText, conversion.sourceExt) : conversion.fileText;
+    state.linesAreParagraphs = fileText == TxtFileText::PageLines;
     TxtPicturesWanted = false;
     int codePage = -1;
     RunCleanerRules(ImportCleanUpRules, workText, codePage, true, QString());

@@ -5,6 +5,18 @@
 
 #include <QString>
 
+// What the text file of a conversion holds.
+enum class TxtFileText {
+    Input, // the input as it came: the engine takes its text out of any markup itself
+    // Text the caller took out of its input already (TakeTextOut): the engine
+    // reads it as it stands, by the rules for plain text.
+    Plain,
+    // The same, taken out of a page whose markup ended every line: each line is
+    // a block of the page (a paragraph, a heading, a list item, a line its
+    // break ended), and the engine reads each as a paragraph.
+    PageLines,
+};
+
 // What the caller asks of one conversion.
 struct TxtConversion
 {
@@ -22,15 +34,26 @@ struct TxtConversion
     QString sourceExt;
     // Where the book is written; "" writes it in the work folder of the book on view.
     QString workFolder;
+    TxtFileText fileText = TxtFileText::Input; // what the file at the source path holds
 };
 
 // Converts `sourcePath` and returns the path of the book it wrote:
 // <work folder>/<name>.html0, or the part's output path. Returns the empty
 // string when a pass stopped on its runaway guard. The work files live in
 // this running copy's own Temp folder and are gone after a finished
-// conversion. A text that still holds tags goes to the tagged-text engine
+// conversion. An input that still holds tags goes to the tagged-text engine
 // (ConvertTxtToHtml0) when a keep option is on.
 QString ConvertTxtFileToHtml0(const QString &sourcePath, const TxtConversion &conversion);
+
+// Takes the text of `text` (a page, or any input read from a file of
+// `sourceExt`) out for the engine, in place (HtmlToPlainText with no options),
+// and says what it now is, for the conversion of the file the caller writes
+// it to. The engine takes such a text as it stands: a second pass would escape
+// its "&" and "<" again and lose what the page's markup told of its lines.
+TxtFileText TakeTextOut(QString &text, const QString &sourceExt);
+
+// What texts joined into one file are: a page's lines only when each was.
+TxtFileText JoinedText(TxtFileText first, TxtFileText second);
 
 // The hand-over test on the text read from a file of `extension`: true when
 // the text goes to the tagged-text engine; the text has then had its

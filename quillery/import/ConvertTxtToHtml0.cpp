@@ -67,6 +67,7 @@ QString ConvertTxtToHtml0(QString &text, const TxtConversion &conversion, const 
     state.leadingEmptyDiv = conversion.leadingEmptyDiv;
     state.outputPath = outputPath;
     state.sourceExt = conversion.sourceExt;
+    state.linesAreParagraphs = conversion.fileText == TxtFileText::PageLines;
 
     int codePage = -1;
     RunCleanerRules(ImportCleanUpRules, text, codePage, true, QString());

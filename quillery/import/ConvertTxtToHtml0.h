@@ -11,7 +11,8 @@
 // Converts `text` (changed freely) into the book at `outputPath` and returns
 // that path, or "" when a pass ran away (nothing is written then). A book
 // part is a body fragment: no page head, signature, bookmarks or contents.
-// The markup mode is the caller's and not read.
+// The markup mode is the caller's and not read; where the conversion says the
+// text is a page's lines (TxtFileText::PageLines), each line is a paragraph.
 QString ConvertTxtToHtml0(QString &text, const TxtConversion &conversion, const QString &outputPath);
 
 // A tag or link mark broken over several lines is joined back into one line

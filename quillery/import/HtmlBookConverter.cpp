@@ -17,6 +17,7 @@
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/import/ImportedTablesToText.h"
 #include "quillery/import/TextExtractionImports.h"
+#include "quillery/import/TxtLookAhead.h"
 #include "quillery/import/WordImport.h"
 #include "quillery/text/AuthorNames.h"
 #include "quillery/text/BookPageHead.h"
@@ -38,6 +39,7 @@
 #include <QStringList>
 
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -427,6 +429,11 @@ struct AuthorTitleScan
     bool atPageHeading = false; // the element examined is the page's first top-level heading
     bool pageHeadingReached = false;
     bool storyBegun = false; // a line of the story was met: nothing after it heads the book
+    // A one-word author (a name and a title of one word look alike) stands
+    // only when the next line fit for the head is the title.
+    bool authorOnTrial = false;
+    bool trialFromHeading = false;
+    bool trialWouldBeTitle = false; // a heading the page takes as its title when no author goes with it
 };
 
 QString TextOfUtf8(const QString &utf8ByteText)
@@ -471,12 +478,16 @@ HeadRole BookLineRole()
 // names is the author; the page's first top-level heading, a line that
 // repeats the page's title, another heading or the line after the author is
 // the title. Before the top-level heading only the author is taken, and a
-// navigation line or a site's name stays in the page.
+// navigation line or a site's name stays in the page. A line of one word
+// (no chapter's name) is the author only before the title, on a page whose
+// META names none, and only on trial (see SettledLineRole).
 HeadRole PageLineRole(const QString &t, bool heading, bool pageHeading, const AuthorTitleScan &scan)
 {
     const HtmlBookState &book = CurrentHtmlBook();
     const QString line = TextOfUtf8(t);
-    const bool authorLine = !book.authorFound && IsAuthorLine(line);
+    const bool oneName
+        = !book.titleFound && book.docAuthor.isEmpty() && IsOneNameLine(line) && !IsChapterTitleLine(line);
+    const bool authorLine = !book.authorFound && (oneName || IsAuthorLine(line));
     if (BeforePageHeading(scan) || book.titleFound)
         return authorLine ? HeadRole::Author : HeadRole::None;
     if (pageHeading || (!book.page.titleKey.isEmpty() && LetterKey(line) == book.page.titleKey))
@@ -491,10 +502,73 @@ HeadRole LineRole(const QString &t, bool heading, bool pageHeading, const Author
     return CurrentHtmlBook().PageSource() ? PageLineRole(t, heading, pageHeading, scan) : BookLineRole();
 }
 
-void TakeAuthorLine(const QString &t)
+void TakeAuthorLine(const QString &t, bool heading, AuthorTitleScan &scan)
 {
+    HtmlBookState &book = CurrentHtmlBook();
     CurrentBookAuthor = t;
-    CurrentHtmlBook().authorFound = true;
+    book.authorFound = true;
+    scan.authorOnTrial = book.PageSource() && !IsAuthorLine(TextOfUtf8(t));
+    scan.trialFromHeading = heading;
+    scan.trialWouldBeTitle = heading && !BeforePageHeading(scan);
+}
+
+// The author taken is the book's title after all, in the element it came from.
+void AuthorBecomesTitle(AuthorTitleScan &scan)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    CurrentBookTitle = CurrentBookAuthor;
+    CurrentBookAuthor.clear();
+    book.authorFound = false;
+    book.titleFound = true;
+    scan.titleElement = scan.authorElement;
+    scan.titleRest = scan.authorRest;
+    scan.authorElement.clear();
+    scan.authorRest.clear();
+    scan.bothInOne = false;
+}
+
+// A one-word author with no title after it: a heading is the page's title,
+// as it would have been alone; any other line stays in the page, its element
+// untouched. True when the line stays in the page.
+bool WithdrawAuthorOnTrial(AuthorTitleScan &scan)
+{
+    scan.authorOnTrial = false;
+    if (scan.trialWouldBeTitle) {
+        AuthorBecomesTitle(scan);
+        return false;
+    }
+    CurrentBookAuthor.clear();
+    CurrentHtmlBook().authorFound = false;
+    scan.authorElement.clear();
+    scan.authorRest.clear();
+    scan.bothInOne = false;
+    return true;
+}
+
+struct SettledRole
+{
+    HeadRole role = HeadRole::None;
+    bool authorLineKept = false; // the one-word author before this line went back to the page
+};
+
+// The role of a line fit for the head, once it has settled the one-word
+// author on trial before it: a line of names set as a paragraph after a
+// one-word heading makes that heading the title (a title above its author's
+// byline); else a title after it confirms it; anything else withdraws it.
+SettledRole SettledLineRole(const QString &t, bool heading, bool pageHeading, AuthorTitleScan &scan)
+{
+    SettledRole settled {LineRole(t, heading, pageHeading, scan)};
+    if (!scan.authorOnTrial)
+        return settled;
+    scan.authorOnTrial = false;
+    if (scan.trialFromHeading && !heading && IsAuthorLine(TextOfUtf8(t)))
+        AuthorBecomesTitle(scan);
+    else if (settled.role == HeadRole::Title)
+        return settled;
+    else
+        settled.authorLineKept = WithdrawAuthorOnTrial(scan);
+    settled.role = LineRole(t, heading, pageHeading, scan);
+    return settled;
 }
 
 // The line is the book's title. A page that named no author before it takes
@@ -573,11 +647,11 @@ bool ExamineAuthorTitleCandidate(const QString &element, bool heading, AuthorTit
         scan.authorRest = PicturesParagraph(element);
         return true;
     }
-    switch (LineRole(t, heading, scan.atPageHeading, scan)) {
+    switch (SettledLineRole(t, heading, scan.atPageHeading, scan).role) {
     case HeadRole::None:
         return false;
     case HeadRole::Author:
-        TakeAuthorLine(t);
+        TakeAuthorLine(t, heading, scan);
         scan.authorElement = element;
         scan.authorRest = PicturesParagraph(element);
         return book.titleFound;
@@ -595,54 +669,68 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
                                  AuthorTitleScan &scan)
 {
     HtmlBookState &book = CurrentHtmlBook();
-    const bool authorBefore = book.authorFound;
-    const bool titleBefore = book.titleFound;
     const QString endTag = startTag.contains(QLatin1String("<h")) ? QStringLiteral("</h>") : QStringLiteral("</p>");
+    const QStringList lines = BalanceBoldItalicLines(element);
+    std::vector<bool> toRest(lines.size(), false);
+    qsizetype trialLine = -1; // the line of this element taken as a one-word author
+    bool gaveAuthor = false;
+    bool gaveTitle = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if ((book.authorFound && book.titleFound) || scan.storyBegun) {
+            toRest[i] = true;
+            continue;
+        }
+        const QString t = ElementToPlainText(lines[i]);
+        if (IsEmptyText(t))
+            continue; // a line of pictures only
+        if (JudgeHeadLine(t, heading, scan) != HeadLine::Fit) {
+            toRest[i] = true;
+            continue;
+        }
+        if (TakeRecorded(lines[i], scan)) {
+            gaveAuthor = gaveTitle = true;
+            continue;
+        }
+        // Each line of a heading is weighed apart: its first line is no page title by itself.
+        const SettledRole settled = SettledLineRole(t, heading, false, scan);
+        if (settled.authorLineKept && trialLine >= 0) {
+            toRest[trialLine] = true;
+            gaveAuthor = false;
+        }
+        switch (settled.role) {
+        case HeadRole::None:
+            toRest[i] = true;
+            break;
+        case HeadRole::Author:
+            TakeAuthorLine(t, heading, scan);
+            trialLine = scan.authorOnTrial ? i : -1;
+            gaveAuthor = true;
+            break;
+        case HeadRole::Title:
+            TakeTitleLine(t);
+            gaveTitle = true;
+            break;
+        }
+    }
     QString rest;
     QString takenLines;
-    for (QString line : BalanceBoldItalicLines(element)) {
-        bool toRest = (book.authorFound && book.titleFound) || scan.storyBegun;
-        if (!toRest) {
-            const QString t = ElementToPlainText(line);
-            if (IsEmptyText(t)) {
-                takenLines += line; // a line of pictures only
-                continue;
-            }
-            if (JudgeHeadLine(t, heading, scan) != HeadLine::Fit) {
-                toRest = true;
-            } else if (!TakeRecorded(line, scan)) {
-                // Each line of a heading is weighed apart: its first line is no page title by itself.
-                switch (LineRole(t, heading, false, scan)) {
-                case HeadRole::None:
-                    toRest = true;
-                    break;
-                case HeadRole::Author:
-                    TakeAuthorLine(t);
-                    break;
-                case HeadRole::Title:
-                    TakeTitleLine(t);
-                    break;
-                }
-            }
-            if (!toRest)
-                takenLines += line;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!toRest[i]) {
+            takenLines += lines[i];
+            continue;
         }
-        if (toRest) {
-            line = RegExpReplace(line, QStringLiteral("</?[ph][^>]*>"), QString(), true);
-            if (!IsBlankOrControlText(line))
-                rest += startTag + line + endTag;
-        }
+        const QString line = RegExpReplace(lines[i], QStringLiteral("</?[ph][^>]*>"), QString(), true);
+        if (!IsBlankOrControlText(line))
+            rest += startTag + line + endTag;
     }
     rest += PicturesParagraph(takenLines);
     // The placeholders go where this element gave the author or the title;
     // an element that gave neither leaves them where they were found.
-    const bool gaveAuthor = book.authorFound && !authorBefore;
-    const bool gaveTitle = book.titleFound && !titleBefore;
     if (gaveAuthor) {
         scan.authorElement = element;
         scan.authorRest = rest;
         scan.bothInOne = gaveTitle;
-        if (!titleBefore) {
+        if (gaveTitle || !book.titleFound) {
             scan.titleElement.clear();
             scan.titleRest.clear();
         }
@@ -724,6 +812,8 @@ void MarkBookAuthorAndTitle(QString &text)
             position = close + 1;
         }
     }
+    if (scan.authorOnTrial)
+        WithdrawAuthorOnTrial(scan);
     bool joint = scan.combined;
     if (!joint && SplitAuthorTitleAtDash()) {
         joint = true;

@@ -200,8 +200,8 @@ void RemovePartSeparators(QString &text)
 
 // A preformatted block's line ends are its text, and the block stands on
 // lines of its own: they become line breaks before the line ends of the
-// markup turn into blanks.
-void KeepPreformattedLines(QString &text)
+// markup turn into blanks. Returns whether the text held such a block.
+bool KeepPreformattedLines(QString &text)
 {
     TagScanner tags(text);
     const QString lineBreak = QStringLiteral("<BR>");
@@ -219,15 +219,19 @@ void KeepPreformattedLines(QString &text)
         from = at = end;
     }
     if (from == 0)
-        return;
+        return false;
     result += QStringView(text).mid(from);
     text = result;
+    return true;
 }
 
-void MakeLineEndsFromMarkup(QString &text)
+// Returns whether every line end now ends a block of the page (a paragraph,
+// a heading, a list item, a line break): not so where a preformatted block
+// keeps the line ends its writer wrapped its prose at.
+bool MakeLineEndsFromMarkup(QString &text)
 {
     ShowStatusMessage(QStringLiteral("...extracting text...restoring line ends..."), false, false);
-    KeepPreformattedLines(text);
+    const bool preformatted = KeepPreformattedLines(text);
     text.replace(CrLf, QStringLiteral(" "));
     text = RegExpReplace(text, QStringLiteral("<HTML[^>]*>"), QString(), false);
     text = RegExpReplace(text, QStringLiteral("</HTML[^>]*>"), QString(), false);
@@ -242,6 +246,7 @@ void MakeLineEndsFromMarkup(QString &text)
     text = RegExpReplace(text, QStringLiteral("<BR([^>]*)>"), CrLf, false);
     for (const char *tag : {"</DIV>", "</P>", "<li>"})
         text.replace(QLatin1String(tag), CrLf, Qt::CaseInsensitive);
+    return !preformatted;
 }
 
 // The text of the page as a browser reads it, in the form the later steps
@@ -274,8 +279,9 @@ QString TextWithoutMarkup(const QString &html)
 // The markup steps, for text that is HTML or has its tags removed all the
 // same: line ends from block elements, the markup removed (as a browser reads
 // a page; only the real tags of a text that is no page, so that "<name>" in a
-// plain book stays), references replaced.
-void HtmlMarkupToText(QString &text, bool page)
+// plain book stays), references replaced. Returns whether each line is one
+// block of the page (MakeLineEndsFromMarkup).
+bool HtmlMarkupToText(QString &text, bool page)
 {
     for (const char *closing : {"/ >", "/>", " />", " >"})
         text.replace(QLatin1String(closing), QStringLiteral(">"));
@@ -286,9 +292,10 @@ void HtmlMarkupToText(QString &text, bool page)
     StripHeadFormsTables(text, false);
     if (NeedsLineBreakNormalizing(text))
         NormalizeLineBreaks(text, false);
-    if (OccursAtLeast(text, QStringLiteral("</DIV>"), 2, 0, 1) || OccursAtLeast(text, QStringLiteral("</P>"), 2, 0, 1)
-        || OccursAtLeast(text, QStringLiteral("<dd>"), 2, 0, 1))
-        MakeLineEndsFromMarkup(text);
+    const bool linesAreParagraphs = (OccursAtLeast(text, QStringLiteral("</DIV>"), 2, 0, 1)
+                                     || OccursAtLeast(text, QStringLiteral("</P>"), 2, 0, 1)
+                                     || OccursAtLeast(text, QStringLiteral("<dd>"), 2, 0, 1))
+        && MakeLineEndsFromMarkup(text);
     if (page)
         text = TextWithoutMarkup(text);
     else
@@ -302,6 +309,7 @@ void HtmlMarkupToText(QString &text, bool page)
         text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
         text.replace(EscapedAmpersand, u'&');
     }
+    return linesAreParagraphs;
 }
 
 bool IsNumericReferenceAt(const QString &text, qsizetype at)
@@ -417,7 +425,7 @@ bool NeedsLineBreakNormalizing(const QString &text)
     return false;
 }
 
-void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemoval, bool prepareOnly,
+bool HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemoval, bool prepareOnly,
                      bool skipPreparation)
 {
     if (!skipPreparation)
@@ -431,9 +439,10 @@ void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemov
             GetHtmlTitle(text);
     }
     if (prepareOnly)
-        return;
+        return false;
+    bool linesAreParagraphs = false;
     if (html) {
-        HtmlMarkupToText(text, page);
+        linesAreParagraphs = HtmlMarkupToText(text, page);
     } else {
         if (NeedsLineBreakNormalizing(text))
             NormalizeLineBreaks(text, false);
@@ -445,4 +454,5 @@ void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemov
     EscapeTextForBook(text);
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     CollapseRepeated(text, CrLf + QStringLiteral(" "), CrLf, true);
+    return linesAreParagraphs;
 }

@@ -17,7 +17,12 @@
 // that part texts joined into one file (at a line's end before an empty line). Last, soft
 // hyphens go, tabs and no-break spaces become blanks, the text is escaped for
 // the book (EscapeTextForBook) and runs of blanks collapse.
-void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemoval, bool prepareOnly,
+// Returns true when each line of the result is one block of the page (a
+// paragraph, a heading, a list item, a line its line break ended), its line
+// ends all made from the markup; false for a plain text, for a page of too
+// few blocks to make them (its own line ends stay), and for a page that holds
+// a preformatted block (the line ends its writer wrapped it at stay).
+bool HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemoval, bool prepareOnly,
                      bool skipPreparation);
 
 // True when the text has the shape of a page: it begins with a comment, a

@@ -8,7 +8,6 @@
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookCleanup.h"
-#include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/InlineTagBlanks.h"
 #include "quillery/import/PreformattedBlocks.h"
 #include "quillery/import/ReEncoding.h"
@@ -29,12 +28,13 @@ void RemoveLitMatches(QString &text, const char *pattern)
 // A part that is not HTML, as paragraphs of the plain-text engine.
 QString TextPartAsHtml(QString text, const QString &sourceExt)
 {
-    HtmlToPlainText(text, sourceExt, false, false, false);
+    const TxtFileText fileText = TakeTextOut(text, sourceExt);
     const QString textPath = DriverTextPath(QStringLiteral("0000_005"));
     const QString htmlPath = InstanceTempFolder + QStringLiteral("/0000_005.html");
     QString html;
     if (WriteWholeFile(textPath, text)) {
-        ConvertTxtFileToHtml0(textPath, {.asBookPart = true, .partOutputPath = htmlPath, .sourceExt = sourceExt});
+        ConvertTxtFileToHtml0(
+            textPath, {.asBookPart = true, .partOutputPath = htmlPath, .sourceExt = sourceExt, .fileText = fileText});
         html = ReadWholeFile(htmlPath);
     }
     FileOperation(FoDeleteFiles, textPath);

@@ -6,7 +6,6 @@
 #include "quillery/core/InstanceState.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/FileTypeDetection.h"
-#include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/PreformattedBlocks.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextRewriters.h"
@@ -20,10 +19,11 @@
 
 namespace {
 
-// Plain text becomes book HTML through the plain-text engine, as a book part.
-// The engine writes its part in UTF-8; the part joins the pages in the input
-// language's code page, which the joined book declares.
-QString TextAsHtml(const QString &text, const QString &sourceExt)
+// Text taken out of its pages (`fileText` says how) becomes book HTML through
+// the plain-text engine, as a book part. The engine writes its part in UTF-8;
+// the part joins the pages in the input language's code page, which the
+// joined book declares.
+QString TextAsHtml(const QString &text, const QString &sourceExt, TxtFileText fileText)
 {
     if (InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
@@ -33,7 +33,8 @@ QString TextAsHtml(const QString &text, const QString &sourceExt)
     const QString htmlFile = InstanceTempFolder + QStringLiteral("/0000_005.html");
     QString html;
     if (WriteByteTextFile(textFile, text)) {
-        ConvertTxtFileToHtml0(textFile, {.asBookPart = true, .partOutputPath = htmlFile, .sourceExt = sourceExt});
+        ConvertTxtFileToHtml0(
+            textFile, {.asBookPart = true, .partOutputPath = htmlFile, .sourceExt = sourceExt, .fileText = fileText});
         if (ReadByteTextFile(htmlFile, html))
             ConvertUtf8ToCodePage(html, GetInputCodePage1());
         else
@@ -72,12 +73,14 @@ void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPat
     // engine runs once for all of them, a blank line between two pages.
     QString textPages;
     bool holdsTextPages = false;
+    TxtFileText textPagesText = TxtFileText::PageLines;
     const auto joinTextPages = [&] {
         if (!holdsTextPages)
             return;
-        joined += TextAsHtml(textPages, sourceExt) + QLatin1String("<br>");
+        joined += TextAsHtml(textPages, sourceExt, textPagesText) + QLatin1String("<br>");
         textPages.clear();
         holdsTextPages = false;
+        textPagesText = TxtFileText::PageLines;
     };
     for (const QString &entry : entryFiles) {
         QString text;
@@ -89,7 +92,7 @@ void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPat
             joined += HtmlPageBody(text) + QLatin1String("<br>");
             continue;
         }
-        HtmlToPlainText(text, sourceExt, false, false, false);
+        textPagesText = JoinedText(textPagesText, TakeTextOut(text, sourceExt));
         if (holdsTextPages)
             textPages += QLatin1String("\r\n\r\n");
         textPages += text;

@@ -4,10 +4,10 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookPlacing.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookConverter.h"
-#include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbEntryJoin.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
@@ -30,14 +30,16 @@ ImportResult FailedRbImport(const QString &path)
 bool ReformatPages(const QStringList &pages, const QString &bookPath, const ImportRequest &request)
 {
     QString text;
+    TxtFileText fileText = TxtFileText::PageLines;
     for (const QString &page : pages) {
         QString pageText = ReadWholeFile(page);
         FileOperation(FoDeleteFiles, page);
-        HtmlToPlainText(pageText, request.inputExt, false, false, false);
+        fileText = JoinedText(fileText, TakeTextOut(pageText, request.inputExt));
         text += pageText + QStringLiteral("\r\n\r\n");
     }
     const QString textPath = DriverTextPath(request.bookName);
-    return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt});
+    return WriteWholeFile(textPath, text)
+        && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt, .fileText = fileText});
 }
 
 // The character set the pages declare, else the input language's. The
@@ -78,11 +80,11 @@ bool KeepPagesFormat(const QStringList &pages, const QString &bookPath, const Im
     if (pages.size() == 1) {
         QString text;
         if (!LooksLikeHtml(text, pages.first())) {
-            HtmlToPlainText(text, request.inputExt, false, false, false);
+            const TxtFileText fileText = TakeTextOut(text, request.inputExt);
             FileOperation(FoDeleteFiles, pages.first());
             const QString textPath = DriverTextPath(request.bookName);
             return WriteWholeFile(textPath, text)
-                && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt});
+                && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt, .fileText = fileText});
         }
     }
     const QString joined = request.workFolder + QStringLiteral("/JoinedHtmls.htm");

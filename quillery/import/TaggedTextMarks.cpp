@@ -82,10 +82,10 @@ void MarkPictureTags(QString &text)
 
 } // namespace
 
-bool HtmlToTextKeepMarks(QString &text)
+KeptMarks HtmlToTextKeepMarks(QString &text)
 {
     if (!text.contains(u'<') || !text.contains(u'>'))
-        return false;
+        return {};
     for (const char *end : {"/ >", "/>", " />", " >"})
         text.replace(QLatin1String(end), QStringLiteral(">"));
     text.remove(QStringLiteral("&shy;"));
@@ -99,7 +99,7 @@ bool HtmlToTextKeepMarks(QString &text)
     text.replace(QStringLiteral("&#160;"), QStringLiteral(" "));
     StripHeadFormsTables(text, false);
     if (!text.contains(u'<') || !text.contains(u'>'))
-        return false;
+        return {};
     for (QChar mark : {StyleTagOpen, StyleTagClose, LinkTagOpen, LinkTagClose, PictureTagOpen, PictureTagClose})
         text.remove(mark);
 
@@ -109,7 +109,9 @@ bool HtmlToTextKeepMarks(QString &text)
         MarkLinkTags(text);
     if (SwitchOn(TxtKeepPictures))
         MarkPictureTags(text);
-    HtmlToPlainText(text, QString(), true, false, true); // no preparation: the format is not asked
+    KeptMarks kept;
+    // No preparation: the format is not asked.
+    kept.linesAreParagraphs = HtmlToPlainText(text, QString(), true, false, true);
     if (text.contains(PictureTagOpen)) {
         text.replace(QString(2, PictureTagOpen), MarkLineEnd + PictureTagOpen);
         text.replace(QString(2, PictureTagClose), PictureTagClose + MarkLineEnd);
@@ -123,7 +125,8 @@ bool HtmlToTextKeepMarks(QString &text)
     TxtHasStyles = text.contains(StyleTagOpen + QStringLiteral("B")) || text.contains(StyleTagOpen + QStringLiteral("I"))
         || text.contains(StyleTagOpen + QStringLiteral("U"));
     TxtHasMarkup = TxtHasLinks || TxtHasStyles;
-    return TxtHasPictures || TxtHasLinks || TxtHasStyles;
+    kept.any = TxtHasPictures || TxtHasLinks || TxtHasStyles;
+    return kept;
 }
 
 void RestoreTagBracketsFromControlChars(QString &text)

@@ -17,14 +17,22 @@ inline constexpr QChar LinkTagClose = QChar(23);
 inline constexpr QChar PictureTagOpen = QChar(24);
 inline constexpr QChar PictureTagClose = QChar(25);
 
+struct KeptMarks
+{
+    bool any = false; // a picture, link or style mark is left
+    // Each line is a block of the page, its line end made from the markup
+    // (HtmlToPlainText), or a kept picture on a line of its own.
+    bool linesAreParagraphs = false;
+};
+
 // Turns the text into plain lines with the kept tags as marks (by the settings
 // TxtKeepStyles, TxtKeepBookmarksLinks and TxtKeepPictures) and each kept
 // picture tag on a line of its own; "&lt;" and "&gt;" become the single angle
 // quotation marks (codes 139 and 155). A kept link keeps only its href, name
 // and id, and loses an href that would run a script. Sets TxtHasPictures,
-// TxtHasLinks, TxtHasStyles and TxtHasMarkup. True when a picture, link or
-// style mark is left; a text without both "<" and ">" is left as it was.
-bool HtmlToTextKeepMarks(QString &text);
+// TxtHasLinks, TxtHasStyles and TxtHasMarkup. A text without both "<" and
+// ">" is left as it was.
+KeptMarks HtmlToTextKeepMarks(QString &text);
 
 // The marks of style and link tags become "<" and ">" again.
 void RestoreTagBracketsFromControlChars(QString &text);

@@ -8,7 +8,6 @@
 #include "quillery/core/TextConstants.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/EReaderImportSupport.h"
-#include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/WordImport.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -29,18 +28,19 @@ QString TempRoot()
     return root;
 }
 
-// The book made from the text under a scratch name beside `outputPath`, and
-// renamed over it only once whole: a failed run (a reload among them) leaves
-// the book that was there.
+// The book made from the text (`fileText` says what it is) under a scratch
+// name beside `outputPath`, and renamed over it only once whole: a failed run
+// (a reload among them) leaves the book that was there.
 QString MakeBookFromText(const QString &inputPath, const QString &outputPath, const QString &byteText,
-                         const QString &sourceExt)
+                         const QString &sourceExt, TxtFileText fileText = TxtFileText::Input)
 {
     const QString textPath = DriverTextPath(QFileInfo(inputPath).completeBaseName());
     if (!WriteByteTextFile(textPath, byteText)) {
         FileOperation(FoDeleteFiles, textPath);
         return QString();
     }
-    return MakeBookFromTextFile(textPath, outputPath, {.sourceExt = sourceExt}) ? outputPath : QString();
+    return MakeBookFromTextFile(textPath, outputPath, {.sourceExt = sourceExt, .fileText = fileText}) ? outputPath
+                                                                                                      : QString();
 }
 
 int ExtractionCodePage()
@@ -77,8 +77,8 @@ QString ImportHtmlAsText(const QString &inputPath, const QString &outputPath, bo
     QString text;
     QString book;
     if (ReadByteTextFile(inputPath, text) && (!IsUnicodeText(text) || ConvertUtf16TextToCodePage(text, GetInputCodePage1()))) {
-        HtmlToPlainText(text, sourceExt, false, false, false);
-        book = MakeBookFromText(inputPath, outputPath, text, sourceExt);
+        const TxtFileText fileText = TakeTextOut(text, sourceExt);
+        book = MakeBookFromText(inputPath, outputPath, text, sourceExt, fileText);
     }
     if (book.isEmpty() && !quiet)
         MyMsgBox(inputPath + CrLf
@@ -121,6 +121,6 @@ QString ImportDocWithoutWord(const QString &inputPath, const QString &outputPath
     QString text;
     if (!ReadWord6DocumentText(inputPath, text))
         return QString();
-    HtmlToPlainText(text, sourceExt, false, false, false);
-    return MakeBookFromText(inputPath, outputPath, text, sourceExt);
+    const TxtFileText fileText = TakeTextOut(text, sourceExt);
+    return MakeBookFromText(inputPath, outputPath, text, sourceExt, fileText);
 }

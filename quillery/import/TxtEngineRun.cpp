@@ -325,12 +325,13 @@ QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, int codePag
 {
     const bool lit = state.sourceExt == QLatin1String("lit");
     const QString indentString = lit ? QStringLiteral(" ") : QStringLiteral("  ");
-    // The empty lines of a PDF text are its pages' and part no paragraphs.
-    const bool pdfText = state.kind == TxtEngineKind::PdfText;
-    TxtEmptyLinesPartParagraphs = !pdfText && EmptyLinesPartParagraphs(workText);
-    const bool wrappingAlone = !pdfText && !TxtEmptyLinesPartParagraphs && WrappingAlonePartsParagraphs(workText);
-    const LayoutChoice layout
-        = AnalyzeTextLayout(workText, indentString, state.sourceExt, TxtEmptyLinesPartParagraphs, wrappingAlone);
+    // The empty lines of a PDF text are its pages' and part no paragraphs; a
+    // page's lines were not wrapped, and its empty lines stand by its headings.
+    const bool wrappable = state.kind != TxtEngineKind::PdfText && !state.linesAreParagraphs;
+    TxtEmptyLinesPartParagraphs = wrappable && EmptyLinesPartParagraphs(workText);
+    const bool wrappingAlone = wrappable && !TxtEmptyLinesPartParagraphs && WrappingAlonePartsParagraphs(workText);
+    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString, state.sourceExt, TxtEmptyLinesPartParagraphs,
+                                                  wrappingAlone, state.linesAreParagraphs);
     state.paragraphMode = layout.paragraphMode;
     state.wrapWidth = layout.wrapWidth;
 

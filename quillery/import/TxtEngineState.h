@@ -34,6 +34,9 @@ struct TxtEngineState
     // Where empty lines part the paragraphs, the width the lines were wrapped
     // to, once the lines the wrapping ended were joined; 0 in other texts.
     int wrapWidth = 0;
+    // Each line of the text is a paragraph of the page it was taken from
+    // (HtmlToPlainText): the page's markup, not a wrapping, ended the lines.
+    bool linesAreParagraphs = false;
 };
 
 enum class TxtPassResult { Finished, Runaway };

@@ -1,5 +1,6 @@
 #include "quillery/import/TxtHeadLines.h"
 
+#include "platform/codepage/CodePage.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/KeywordLists.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -99,6 +100,8 @@ struct TakenLine
 // for a run of empty lines.
 struct HeadRegion
 {
+    bool pageLines = false; // each line a paragraph of a page: the first line of the story ends the head
+    bool storyBegun = false;
     bool bodyWritten = false;
     bool breakPending = false; // empty lines since the last body line
     TakenLine *lastTaken = nullptr; // the line taken just before, while only empty lines follow it
@@ -178,7 +181,7 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
     blankCount = 0;
     int examined = 0;
     QString line;
-    for (int reads = 0; reads < SearchReads && examined < maxExamined; ++reads) {
+    for (int reads = 0; reads < SearchReads && examined < maxExamined && !region.storyBegun; ++reads) {
         if (!ReadHeadLine(in, line))
             return false;
         if (IsOnlySpaces(line)) {
@@ -197,9 +200,11 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
         }
         QString candidate = Tidied(line);
         // A line of a sentence never leaves it for the head of the book.
-        if (line.size() >= LongestHeadLine || unfit(candidate, titleSearch)
-            || !StandsAlone(in, line, region.lineBefore)) {
+        const bool tooLong = line.size() >= LongestHeadLine;
+        const bool story = region.pageLines && (tooLong || IsStoryLine(DecodeByteText(candidate, GetInputCodePage1())));
+        if (story || tooLong || unfit(candidate, titleSearch) || !StandsAlone(in, line, region.lineBefore)) {
             region.BodyLine(out, line);
+            region.storyBegun = story;
             continue;
         }
         if (unfit == IsUnfitBookHeadLine)
@@ -249,29 +254,18 @@ void ReturnTakenLineToBody(TxtOutputFile &out, const TakenLine &taken)
 
 // A line taken as the author that does not read as names (a sentence that
 // happens to look like a heading) or is a chapter title is no author: it goes back into the body.
-void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
+// A page's line is read as a page's byline is: the names of authors, or one
+// name that a title follows (one word alone may as well be a heading or the
+// story's first word); a date or a word alone stays in the story.
+void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken, bool pageLines)
 {
+    const QString author = DecodeByteText(CurrentBookAuthor, GetInputCodePage1());
+    const bool byline = !pageLines || IsAuthorLine(author) || (IsOneNameLine(author) && !CurrentBookTitle.isEmpty());
     if (CurrentBookAuthor.isEmpty() || taken.outputOffset < 0
-        || (ReadsAsAuthorNames(CurrentBookAuthor) && !IsChapterTitleLine(taken.line)))
+        || (byline && ReadsAsAuthorNames(CurrentBookAuthor) && !IsChapterTitleLine(taken.line)))
         return;
     ReturnTakenLineToBody(out, taken);
     CurrentBookAuthor.clear();
-}
-
-// A page's title that named the book alone: its author may stand in one of
-// the first lines, a line of names and nothing else ("Антон Чехов"); any
-// other line found there stays in the body.
-void SearchAuthorOfTitledPage(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount)
-{
-    bool found = false;
-    TakenLine authorLine;
-    HeadRegion region;
-    SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor, found, authorLine, region);
-    region.End(in, out);
-    if (found && !IsAuthorLine(CurrentBookAuthor)) {
-        ReturnTakenLineToBody(out, authorLine);
-        CurrentBookAuthor.clear();
-    }
 }
 
 // Where the table of contents goes, when the book gets one.
@@ -285,7 +279,7 @@ void WriteContentsMarker(TxtOutputFile &out)
 
 } // namespace
 
-void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount)
+void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount, bool pageLines)
 {
     TxtBookSubtitle.clear();
     const qint64 start = in.Position();
@@ -304,6 +298,7 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
                 TakenLine authorLine;
                 TakenLine titleLine;
                 HeadRegion region;
+                region.pageLines = pageLines;
                 bool goOn = SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor,
                                            found, authorLine, region);
                 const bool both = goOn && found && SplitAuthorTitleAtDash();
@@ -314,10 +309,9 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
                 if (goOn && ExchangeTitleAndAuthorIfNeeded())
                     std::swap(authorLine, titleLine);
                 if (!both)
-                    ReturnUnfitAuthorToBody(out, authorLine);
-            } else if (CurrentBookAuthor.isEmpty() && !CurrentBookTitle.isEmpty()) {
-                SearchAuthorOfTitledPage(in, out, lineCount, blankCount);
+                    ReturnUnfitAuthorToBody(out, authorLine, pageLines);
             } else {
+                // The page's title named the book: no line of the text is read for its author.
                 ExchangeTitleAndAuthorIfNeeded();
             }
         }

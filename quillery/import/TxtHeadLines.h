@@ -8,7 +8,13 @@
 // the title. Sets CurrentBookAuthor, CurrentBookTitle and TxtBookSubtitle when
 // it finds them; lines it passes over are copied to `out`; with
 // ImportMakeContents on it writes the contents marker. Stops at the stop line.
-void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount);
+// Where each line is a paragraph of a page (`pageLines`), the head ends at the
+// first line of the story (IsStoryLine, or a line too long for a heading):
+// no line after it leaves the story for the head; and the author is a line
+// that reads as a page's byline (IsAuthorLine, or one name that a title
+// follows), so that a date or a word alone stays in the story.
+void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount,
+                         bool pageLines = false);
 // The same for text extracted from a PDF book, whose first lines are judged
 // by the junk-line keywords only (a line with a web address or beginning with
 // "-" is copied); the HTML title of an input plays no part. The headings are

@@ -267,7 +267,8 @@ bool EndsSentence(QStringView line)
 }
 
 LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
-                               bool emptyLinesPartParagraphs, bool wrappingAlonePartsParagraphs)
+                               bool emptyLinesPartParagraphs, bool wrappingAlonePartsParagraphs,
+                               bool linesAreParagraphs)
 {
     LayoutChoice choice;
     const QString crLf = QStringLiteral("\r\n");
@@ -284,6 +285,14 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
 
     if (LastFormatType != QLatin1String("auto")) {
         choice.paragraphMode = MappedFormatType(LastFormatType);
+        choice.lineCount = workText.count(crLf);
+        return choice;
+    }
+    // A page's markup ended its lines where its paragraphs end: the rules
+    // for plain texts would join a short paragraph (a byline, a date) to a
+    // long one after it, as they join the lines of a wrapped paragraph.
+    if (linesAreParagraphs) {
+        choice.paragraphMode = QStringLiteral("line ends");
         choice.lineCount = workText.count(crLf);
         return choice;
     }

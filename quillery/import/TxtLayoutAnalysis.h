@@ -53,9 +53,12 @@ struct LayoutChoice
 // paragraphs (`wrappingAlonePartsParagraphs`), "auto" joins the lines the
 // wrapping ended, however short the text, and reads every other line end as
 // a paragraph's end ("line ends"). A measured verse as it comes, one verse
-// line a line, keeps every line ("line ends").
+// line a line, keeps every line ("line ends"). Where each line is a
+// paragraph of the page the text was taken from (`linesAreParagraphs`),
+// "auto" reads it so ("line ends"), however short or long its lines.
 LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
-                               bool emptyLinesPartParagraphs = false, bool wrappingAlonePartsParagraphs = false);
+                               bool emptyLinesPartParagraphs = false, bool wrappingAlonePartsParagraphs = false,
+                               bool linesAreParagraphs = false);
 
 // Whether the text is prose hard-wrapped at one width with neither empty
 // lines nor indents to part its paragraphs: the lines the writer ended (the

@@ -93,7 +93,7 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     if (state.kind == TxtEngineKind::PdfText)
         WriteBookAuthorTitleHeadings(in, out, state.lineCount, blankCount);
     else
-        DetectBookHeadLines(in, out, state.lineCount, blankCount);
+        DetectBookHeadLines(in, out, state.lineCount, blankCount, state.linesAreParagraphs);
     TxtHeadPassDone = true;
     bool written = false;
     TryTitleBlock(in, out, 1, 60, written);

@@ -357,6 +357,8 @@ void Form1Window::InstallBuiltEntryOwners()
         FindReplaceWindow *window = FindReplaceWbF(book, this);
         window->show();
         window->raise();
+        // The window takes the keyboard: what the user types next is meant for its find field, not the book.
+        window->activateWindow();
         return true;
     });
     // No command opens the text-range find window; the entry reaches it.

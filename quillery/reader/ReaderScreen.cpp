@@ -76,14 +76,14 @@ void StoreColour(QString &value, QStringList &recent, const QString &colour)
 
 ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
     : QObject(parent)
+    , TmpBookmarkTimer(new QTimer(this))
     , c(controls)
     , page(*controls.view)
     , progress(new ReaderProgressBar(controls.progress, page, this))
-    , bookmarkTimer(new QTimer(this))
 {
-    bookmarkTimer->setSingleShot(true);
-    bookmarkTimer->setInterval(BookmarkReturnMs);
-    connect(bookmarkTimer, &QTimer::timeout, this, &ReaderScreen::ReturnToTemporalBookmark);
+    TmpBookmarkTimer->setSingleShot(true);
+    TmpBookmarkTimer->setInterval(BookmarkReturnMs);
+    connect(TmpBookmarkTimer, &QTimer::timeout, this, &ReaderScreen::ReturnToTemporalBookmark);
     connect(c.view, &HtmlView::layoutCompleted, this, &ReaderScreen::onLayoutCompleted);
     c.view->installEventFilter(this);
     // Bars shown or hidden change the page: its height, the page count and the covers follow.
@@ -513,12 +513,12 @@ void ReaderScreen::SetTemporalBookmark()
 
 void ReaderScreen::StartTemporalBookmarkTimer()
 {
-    bookmarkTimer->start();
+    TmpBookmarkTimer->start();
 }
 
 void ReaderScreen::ReturnToTemporalBookmark()
 {
-    bookmarkTimer->stop();
+    TmpBookmarkTimer->stop();
     if (!hasBook())
         return;
     MeasureViewHeight(page);

@@ -97,6 +97,9 @@ public:
     ReaderProgressBar &progressBar() { return *progress; }
     const PositionHistory &positionHistory() const { return history; }
 
+    // Runs ReturnToTemporalBookmark once a re-flow has settled.
+    QTimer *TmpBookmarkTimer;
+
 signals:
     // A switch between editor and reader starts (an empty book refuses it before this).
     void modeSwitching(bool toReader);
@@ -120,7 +123,6 @@ private:
     ViewPageSurface page;
     ReaderProgressBar *progress;
     PositionHistory history;
-    QTimer *bookmarkTimer;
     bool readerLaidOut = false;
     bool editorPageBoxShown = false;
     // A reopened book went to its fraction of the estimated height; unless the reader moved

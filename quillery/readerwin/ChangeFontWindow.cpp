@@ -93,6 +93,7 @@ ChangeFontWindow::ChangeFontWindow(ReaderScreen &s, const ChangeFontSetup &setup
     , screen(s)
     , setup(setupIn)
 {
+    steady.start();
     setWindowTitle(QStringLiteral(" Change Font"));
     // The client area is 3135 x 4125 twips.
     (new QLabel(QStringLiteral("font name"), this))->setGeometry(6, 4, 110, 16);
@@ -160,7 +161,7 @@ void ChangeFontWindow::activated()
 {
     // One handover for each time the user comes here: a window manager that activates this
     // window again as the book takes the focus must not start a game of ping-pong.
-    if (lastHandover.isValid() && lastHandover.elapsed() < HandoverQuietMs)
+    if (lastHandover >= 0 && now() - lastHandover < HandoverQuietMs)
         return;
     if (selectionType() == QLatin1String("None")) {
         ShowCurrentFonts();
@@ -169,10 +170,15 @@ void ChangeFontWindow::activated()
     TextRange range = selectionOf(screen.view().document()).createRange();
     if (!range.isNull())
         range.select();
-    lastHandover.start();
+    lastHandover = now();
     screen.view().activateWindow();
     screen.view().setFocus();
     ShowSelectionFont();
+}
+
+qint64 ChangeFontWindow::now() const
+{
+    return setup.millisecondClock ? setup.millisecondClock() : steady.elapsed();
 }
 
 void ChangeFontWindow::ShowCurrentFonts()

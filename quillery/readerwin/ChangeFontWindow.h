@@ -27,6 +27,7 @@ struct ChangeFontSetup
     std::function<void()> closeHelp;
     // The font dialog: the chosen family, or an empty name when it was cancelled.
     std::function<QString(QWidget *owner)> chooseFont;
+    std::function<qint64()> millisecondClock; // empty: a steady clock; tests inject their own
 };
 
 // "" and "normal" become "bold"; any other weight ("bold", "700") becomes "normal".
@@ -79,11 +80,13 @@ private:
     void ShowSelectionFont();
     void applyFace(const QString &face);
     void applySize(const QString &size);
+    qint64 now() const;
 
     ReaderScreen &screen;
     ChangeFontSetup setup;
     QString PrevFontFace, PrevFontSize; // the one-step undo
     QString StartFontFace, StartFontSize; // what the last activation without a selection showed
     int SelectionSizeNumber = 0; // 1..7, the last size chosen for a selection
-    QElapsedTimer lastHandover; // when the focus last went back to the book
+    QElapsedTimer steady;
+    qint64 lastHandover = -1; // when the focus last went back to the book, or -1
 };

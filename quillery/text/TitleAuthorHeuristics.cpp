@@ -10,6 +10,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,46 @@ bool IsSentence(const QString &line)
             ++lowerWords;
     }
     return lowerWords >= 2;
+}
+
+// The line without the years of its author's life that end it, set in
+// brackets or after a comma ("Антон Чехов (1860–1904)", "Voltaire, 1694-1778");
+// the line, trimmed, when it ends in no such years.
+QString WithoutLifeDates(const QString &line)
+{
+    static const QString years = QStringLiteral("\\d{1,4}\\??\\s*[-\u2013\u2014]\\s*\\d{1,4}\\??");
+    static const QRegularExpression lifeDates(QStringLiteral("^(.*?)\\s*(?:\\(\\s*") + years
+                                              + QStringLiteral("\\s*\\)|\\[\\s*") + years
+                                              + QStringLiteral("\\s*\\]|,\\s*") + years + QStringLiteral(")$"));
+    const QString text = line.trimmed();
+    const QRegularExpressionMatch match = lifeDates.match(text);
+    return match.hasMatch() ? match.captured(1) : text;
+}
+
+// The words of a line that may name authors; initials written close to a
+// name ("А.П.Чехов") are words of their own.
+QStringList NameLineWords(QString line)
+{
+    for (qsizetype i = line.size() - 2; i >= 0; --i) {
+        if (line.at(i) == u'.' && line.at(i + 1).isLetter())
+            line.insert(i + 1, u' ');
+    }
+    return line.split(u' ', Qt::SkipEmptyParts);
+}
+
+// Words of names: letters with the dots of initials, hyphens and apostrophes,
+// each word but the joining words and the particles beginning with a capital.
+bool AreNameWords(const QStringList &words)
+{
+    for (const QString &word : words) {
+        for (const QChar c : word) {
+            if (!c.isLetter() && c != u'.' && c != u'-' && c != u',' && c != u'\'' && c != QChar(0x2019))
+                return false;
+        }
+        if (!word.front().isUpper() && !IsNameLinkWord(word))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -228,18 +269,19 @@ bool IsNameLinkWord(const QString &word)
 
 bool IsAuthorLine(const QString &line)
 {
-    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
-    if (words.size() < 2)
-        return false;
-    for (const QString &word : words) {
-        for (const QChar c : word) {
-            if (!c.isLetter() && c != u'.' && c != u'-' && c != u',' && c != u'\'' && c != QChar(0x2019))
-                return false;
-        }
-        if (!word.front().isUpper() && !IsNameLinkWord(word))
-            return false;
-    }
-    return true;
+    const QString names = WithoutLifeDates(line);
+    const QStringList words = NameLineWords(names);
+    // The years of a life tell a person: one name before them is enough.
+    const int fewest = names.size() < line.trimmed().size() ? 1 : 2;
+    return words.size() >= fewest && AreNameWords(words);
+}
+
+bool IsOneNameLine(const QString &line)
+{
+    const QStringList words = NameLineWords(line);
+    // A Roman number ("IV") numbers a chapter.
+    static const QRegularExpression romanNumber(QStringLiteral("^[IVXLCDM]+\\.?$"));
+    return words.size() == 1 && AreNameWords(words) && !romanNumber.match(words.first()).hasMatch();
 }
 
 bool IsStoryLine(const QString &line)

@@ -29,11 +29,16 @@ bool ReadsAsAuthorNames(const QString &text);
 // Whether a word stands in lower case inside names: a joining word ("and",
 // "и") or a particle ("van", "de", "фон").
 bool IsNameLinkWord(const QString &word);
-// Whether a line reads as the names of authors, strictly: two words or more,
-// each but the joining words and the particles beginning with a capital, and
-// nothing but letters, initials, hyphens, apostrophes and commas ("Next:
-// Introduction", "bc Command Manual" or "Хамелеон" is none).
+// Whether a line reads as the names of authors, strictly: two words or more
+// (initials count as words, "А.П.Чехов"), or one followed by the years of a
+// life ("Вольтер (1694–1778)"), each but the joining words and the particles
+// beginning with a capital, and nothing but letters, initials, hyphens,
+// apostrophes and commas ("Next: Introduction", "bc Command Manual" or
+// "Хамелеон" is none).
 bool IsAuthorLine(const QString &line);
+// Whether a line is one word that may be a name ("Гомер", "Homer"), or a
+// title of one word ("Хамелеон"): only its place among the lines tells.
+bool IsOneNameLine(const QString &line);
 // Whether a line opens a story rather than heads it: a line that begins with
 // a dash, talk in quotation marks followed by the speaker's words or by more
 // talk (TalkOpening::Quoted), or a sentence of five words or more, some in

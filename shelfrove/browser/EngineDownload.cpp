@@ -1,8 +1,37 @@
 #include "shelfrove/browser/EngineDownload.h"
 
+#include "shelfrove/engine/DataConnection.h"
+#include "shelfrove/engine/DownloadTransfers.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QWebEngineDownloadRequest>
+
+namespace {
+
+// An interruption told as the list tells its own transfer's failures, where the two have a word in common.
+QString FailureText(const QWebEngineDownloadRequest &request)
+{
+    switch (request.interruptReason()) {
+    case QWebEngineDownloadRequest::NetworkFailed:
+    case QWebEngineDownloadRequest::NetworkTimeout:
+    case QWebEngineDownloadRequest::NetworkDisconnected:
+        return DownloadTransfers::FailureStatusText(FailConnectionLost);
+    case QWebEngineDownloadRequest::NetworkServerDown:
+    case QWebEngineDownloadRequest::ServerUnreachable:
+        return DownloadTransfers::FailureStatusText(FailCannotConnectHost);
+    case QWebEngineDownloadRequest::FileFailed:
+    case QWebEngineDownloadRequest::FileAccessDenied:
+    case QWebEngineDownloadRequest::FileNoSpace:
+    case QWebEngineDownloadRequest::FileNameTooLong:
+    case QWebEngineDownloadRequest::FileTooLarge:
+        return DownloadTransfers::FailureStatusText(FailCannotCreateFile);
+    default:
+        return request.interruptReasonString();
+    }
+}
+
+} // namespace
 
 EngineDownload::EngineDownload(QWebEngineDownloadRequest *request)
     : HandedTransfer(request)
@@ -32,6 +61,12 @@ void EngineDownload::Cancel()
         request->cancel();
 }
 
+void EngineDownload::RestartedByEngine(QWebEngineDownloadRequest *restart)
+{
+    restart->cancel();
+    emit Failed(DownloadTransfers::FailureStatusText(FailConnectionLost));
+}
+
 void EngineDownload::StateChanged()
 {
     switch (request->state()) {
@@ -39,7 +74,7 @@ void EngineDownload::StateChanged()
         emit Finished(QDir(request->downloadDirectory()).filePath(request->downloadFileName()));
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
-        emit Failed(request->interruptReasonString());
+        emit Failed(FailureText(*request));
         break;
     case QWebEngineDownloadRequest::DownloadCancelled:
         emit Failed(QStringLiteral("cancelled"));

@@ -19,6 +19,10 @@ public:
     void Cancel() override;
     // Whether SaveTo has let the engine go on.
     bool Taken() const { return taken; }
+    // The engine offers a download it was given again when it has asked the server anew by itself, which it
+    // does when the server closed before the length it announced (having thrown away what it received). The
+    // download ends there, lost as a download of the list's own ends: the new request is refused.
+    void RestartedByEngine(QWebEngineDownloadRequest *restart);
 
 private:
     void StateChanged();

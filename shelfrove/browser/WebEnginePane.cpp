@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
@@ -13,6 +14,7 @@
 #include <QWebEngineView>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -21,24 +23,43 @@ constexpr std::array<double, 5> ZoomFactors {0.7, 0.85, 1.0, 1.25, 1.5};
 
 QPointer<QWebEngineProfile> g_profile;
 
+// The engine's numbers of the transfers the list took, for one profile.
+using TakenTransfers = QHash<quint32, QPointer<EngineDownload>>;
+
 // A file the page would save is the download manager's business: the pane offers it to the list. The engine
 // has asked the server already, so for an address the downloader fetches it hands its own transfer over,
 // which the list lets go on; a second request would fail for a link that serves its file once. A transfer
-// that nobody takes is cancelled.
+// that nobody takes is cancelled. A transfer the list took that the engine offers again is the engine's own
+// restart of it, which is refused: the file was asked for once.
+void OfferDownload(TakenTransfers &taken, QWebEngineDownloadRequest *download)
+{
+    if (const auto held = taken.constFind(download->id()); held != taken.constEnd()) {
+        if (*held)
+            (*held)->RestartedByEngine(download);
+        else
+            download->cancel();
+        return;
+    }
+    QWebEnginePage *page = download->page();
+    auto *pane = page ? qobject_cast<WebEnginePane *>(page->parent()) : nullptr;
+    if (pane) {
+        const QUrl url = download->url();
+        QPointer<EngineDownload> transfer
+            = url.scheme() == QLatin1String("http") ? new EngineDownload(download) : nullptr;
+        emit pane->FileOffered(url.toString(QUrl::FullyEncoded), transfer);
+        if (transfer && transfer->Taken()) {
+            taken.insert(download->id(), transfer);
+            return;
+        }
+    }
+    download->cancel();
+}
+
 void HandDownloadToPane(QWebEngineProfile *profile)
 {
-    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
-        QWebEnginePage *page = download->page();
-        auto *pane = page ? qobject_cast<WebEnginePane *>(page->parent()) : nullptr;
-        if (pane) {
-            const QUrl url = download->url();
-            QPointer<EngineDownload> transfer = url.scheme() == QLatin1String("http") ? new EngineDownload(download) : nullptr;
-            emit pane->FileOffered(url.toString(QUrl::FullyEncoded), transfer);
-            if (transfer && transfer->Taken())
-                return;
-        }
-        download->cancel();
-    });
+    auto taken = std::make_shared<TakenTransfers>();
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
+                     [taken](QWebEngineDownloadRequest *download) { OfferDownload(*taken, download); });
 }
 
 QWebEngineProfile *PaneProfile()

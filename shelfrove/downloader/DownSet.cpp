@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,11 +128,17 @@ void DownSetDialog::default_Click()
 
 void DownSetDialog::ok_Click()
 {
-    // Every download would be fetched whole and then fail to reach a missing folder: such a folder is refused as
+    // Every download would be fetched whole and then fail to reach a missing folder, and an empty or relative
+    // path would name the root or a folder of wherever the program was started: such a folder is refused as
     // "browse" refuses it, and nothing typed is taken until the box names one that is there.
     const QString outPath = OutPathB->text();
-    if (!QDir::isAbsolutePath(outPath) || !FsoFolderExists(outPath)) {
-        MyMsgBox(QStringLiteral("Error\r\nThe path was not chosen\r\nno such folder: ") + outPath);
+    if (!IsDownloadFolderPath(outPath) || !FsoFolderExists(outPath)) {
+        QString why = QStringLiteral("no such folder: ") + outPath;
+        if (outPath.isEmpty())
+            why = QStringLiteral("no folder is given");
+        else if (!IsDownloadFolderPath(outPath))
+            why = QStringLiteral("not a whole path: ") + outPath;
+        MyMsgBox(QStringLiteral("Error\r\nThe path was not chosen\r\n") + why);
         OutPathB->setFocus();
         OutPathB->selectAll();
         return;

@@ -1,11 +1,11 @@
 #include "shelfrove/downloader/DownloadNames.h"
 
+#include "platform/files/FileNameLength.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/engine/FsoFileOperations.h"
 #include "shelfrove/engine/HttpAddress.h"
 
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
@@ -22,14 +22,6 @@ QString PlainName(const QString &text)
             plain += c;
     }
     return plain;
-}
-
-// Cuts a text to at most `bytes` bytes of UTF-8 without splitting a character.
-QString CutToBytes(QString text, int bytes)
-{
-    while (text.toUtf8().size() > bytes)
-        text.chop(text.size() >= 2 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
-    return text;
 }
 
 // A part of the link's last segment as a file name: percent escapes decoded (the name on disk reads as the
@@ -55,7 +47,7 @@ QString HostName(const QString &link)
 
 bool NameTaken(const QString &outputPath, const QString &partialPath)
 {
-    if (QFileInfo::exists(outputPath) || QFileInfo::exists(partialPath))
+    if (NameInUse(outputPath) || NameInUse(partialPath))
         return true;
     // A row that is not running takes no name: only its files do. A running one is about to write both.
     for (int e = 2; e < DownFileLocation.size() && e < DownConnectionInd.size(); ++e) {
@@ -97,10 +89,10 @@ QString LinkFileName(const QString &link)
     QString base = LinkNamePart(FsoBaseName, link);
     const QString whole = JoinName(base, extension);
     if (whole.isEmpty() || whole == QLatin1String(".") || whole == QLatin1String(".."))
-        return CutToBytes(HostName(link), LongestName - ClashNumberRoom);
+        return CutNameToBytes(HostName(link), LongestName - ClashNumberRoom);
     const int extensionBytes = extension.isEmpty() ? 0 : static_cast<int>(extension.toUtf8().size()) + 1;
-    base = CutToBytes(base, std::max(1, LongestName - ClashNumberRoom - extensionBytes));
-    return CutToBytes(JoinName(base, extension), LongestName - ClashNumberRoom);
+    base = CutNameToBytes(base, std::max(1, LongestName - ClashNumberRoom - extensionBytes));
+    return CutNameToBytes(JoinName(base, extension), LongestName - ClashNumberRoom);
 }
 
 DownloadName ChooseDownloadName(const QString &link)
@@ -113,7 +105,7 @@ DownloadName ChooseDownloadName(const QString &link)
     if (!NameTaken(name.outputPath, name.partialPath))
         return name;
 
-    const bool downloaded = QFileInfo::exists(name.outputPath);
+    const bool downloaded = NameInUse(name.outputPath);
     const QString oldName = name.fileName;
     const QString base = extension.isEmpty() || !oldName.endsWith(QLatin1Char('.') + extension)
                              ? oldName

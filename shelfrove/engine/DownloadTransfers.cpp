@@ -1,6 +1,5 @@
 #include "shelfrove/engine/DownloadTransfers.h"
 
-#include "platform/files/FolderExists.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/sound/Sound.h"
 #include "shelfrove/engine/DataConnection.h"
@@ -12,6 +11,7 @@
 #include "shelfrove/engine/mdlDataConnection.h"
 #include "shelfrove/engine/ucConnection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -42,13 +42,32 @@ bool IsPlainFileName(const QString &name)
     return true;
 }
 
-// Names come from links and from the settings file: a partial file lies directly in the partial folder, a
-// finished file directly in its folder, whatever those names hold.
-bool PartialFileConfined(const QString &path)
+// Whether `path` names a file directly in `folder`, an absolute path, by a plain name.
+bool DirectlyInFolder(const QString &path, const QString &folder)
 {
     const QFileInfo info(path);
-    return IsPlainFileName(info.fileName())
-        && info.absolutePath() == QFileInfo(PartialDownloadsFolder()).absoluteFilePath();
+    return IsDownloadFolderPath(folder) && info.isAbsolute() && IsPlainFileName(info.fileName())
+        && QDir::cleanPath(info.absolutePath()) == QDir::cleanPath(folder);
+}
+
+// Names come from links and from the settings file: a partial file lies directly in the partial folder, a
+// finished file directly in the download folder, whatever those names hold.
+bool PartialFileConfined(const QString &path)
+{
+    return DirectlyInFolder(path, PartialDownloadsFolder());
+}
+
+// Where entry e's finished file goes: its "saved as" path when that lies in the download folder; otherwise (the
+// folder was changed since, or the list file names another place) the download folder under the same name.
+// Empty when the "saved as" path names no plain file name or there is no download folder.
+QString PlaceInDownloadFolder(int e)
+{
+    if (DirectlyInFolder(DownSavedAs[e], DownOutPath))
+        return DownSavedAs[e];
+    const QString name = QFileInfo(DownSavedAs[e]).fileName();
+    if (!IsDownloadFolderPath(DownOutPath) || !IsPlainFileName(name))
+        return QString();
+    return QDir(DownOutPath).filePath(name);
 }
 
 // Takes over the partial file that a handed transfer of the entry left when the program ended under it, so that
@@ -75,14 +94,17 @@ qint64 KnownSize(const QString &fileSize)
 // The program ended in the moment after it moved the finished file of entry e out of the partial folder, before
 // the list could say so: the partial file is gone and the file stands at its "saved as" path, as long as the row
 // says it is (the length the reply announced, else the bytes counted, which the list holds from before the move).
+// Only a file of the download folder can be the download's, not one a link there leads to.
 bool MovedIntoPlace(int e)
 {
     if (QFileInfo::exists(DownTmpFile[e]) || QFileInfo::exists(HandedTransferPartialFile(DownTmpFile[e])))
         return false;
+    if (!DirectlyInFolder(DownSavedAs[e], DownOutPath))
+        return false;
     const QFileInfo saved(DownSavedAs[e]);
     const qint64 known = KnownSize(DownFileSize[e]);
     const qint64 whole = known > 0 ? known : DownBytesReceived[e];
-    return saved.isFile() && whole > 0 && saved.size() == whole;
+    return !saved.isSymLink() && saved.isFile() && whole > 0 && saved.size() == whole;
 }
 
 } // namespace
@@ -444,10 +466,8 @@ void DownloadTransfers::HttpConnection_Disconnected(int index)
 void DownloadTransfers::FinishEntry(int e, const QString &from)
 {
     // The user's file of that name is kept: the new one gets the first free numbered name.
-    QString target = DownSavedAs[e];
-    if (!IsPlainFileName(QFileInfo(target).fileName()))
-        target.clear();
-    else if (FolderExists(target))
+    QString target = PlaceInDownloadFolder(e);
+    if (!target.isEmpty() && NameInUse(target))
         target = FreeFileName(target);
     if (target.isEmpty()) {
         MarkFailed(e, FailureStatusText(FailCannotCreateFile));

@@ -60,6 +60,11 @@ void SetDefaultDownloaderSettings()
     DownHideWindow = 0;
 }
 
+bool IsDownloadFolderPath(const QString &path)
+{
+    return QDir::isAbsolutePath(path);
+}
+
 QString PartialDownloadsFolder()
 {
     return ProgramFolder + QStringLiteral("/Downloads/partial");
@@ -111,7 +116,8 @@ bool RestoreDownloaderSettings(QString *damagedCopy)
         return false;
     }
 
-    DownOutPath = outPath;
+    if (IsDownloadFolderPath(outPath))
+        DownOutPath = outPath;
     // An unknown type would send plain requests to the proxy host: it counts as no proxy.
     DownProxyType = proxyType >= 0 && proxyType <= 3 ? proxyType : 0;
     DownProxyHost = proxyHost;

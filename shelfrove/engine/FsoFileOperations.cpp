@@ -142,9 +142,10 @@ QString FsoFileOperation(int op, const QString &path, const QString &target)
             SetNormalAttributes(target);
         return QString();
     case FsoMoveFile:
-        // QFile::rename never replaces an existing target, as the move must not.
-        if (!QFileInfo(path).isFile() || !SetNormalAttributes(path) || QFileInfo::exists(target)
-            || !QFile::rename(path, target) || !SetNormalAttributes(target))
+        // QFile::rename never replaces an existing target, as the move must not, but it writes through a link
+        // that leads nowhere.
+        if (!QFileInfo(path).isFile() || !SetNormalAttributes(path) || NameInUse(target) || !QFile::rename(path, target)
+            || !SetNormalAttributes(target))
             return QString();
         return QStringLiteral("ok");
     case FsoCopyFolder:
@@ -166,6 +167,11 @@ QString FsoFileOperation(int op, const QString &path, const QString &target)
     }
 }
 
+bool NameInUse(const QString &path)
+{
+    return FolderExists(path) || QFileInfo(path).isSymLink();
+}
+
 QString FreeFileName(const QString &path)
 {
     const QString folder = FsoFileOperation(FsoFolderPart, path);
@@ -175,7 +181,7 @@ QString FreeFileName(const QString &path)
         QString candidate = folder + base + QStringLiteral("(%1)").arg(k);
         if (!extension.isEmpty())
             candidate += QLatin1Char('.') + extension;
-        if (!FolderExists(candidate))
+        if (!NameInUse(candidate))
             return candidate;
     }
     return QString();

@@ -24,8 +24,11 @@ bool FsoFolderExists(const QString &path);
 // Creates the last level of the path; false when it exists already or cannot be made.
 bool FsoCreateFolder(const QString &path);
 // Performs operation `op` on path (and target for copy and move); returns the table's result or "" on failure.
-// A move never replaces an existing target; a copy replaces it through a temporary file beside it.
+// A move never replaces an existing target (NameInUse); a copy replaces it through a temporary file beside it.
 QString FsoFileOperation(int op, const QString &path, const QString &target = QString());
+// True when a file, a folder or a link of that name is there, a link that leads nowhere included: writing to
+// such a link would make the file it names, wherever that lies.
+bool NameInUse(const QString &path);
 // The first name base(k).ext, k = 0, 1, ..., that names nothing in the folder of `path`; "" when none is free.
 QString FreeFileName(const QString &path);
 // Moves a settings file that could not be read whole to the first free name FreeFileName(its folder + keptName),

@@ -145,3 +145,32 @@ TEST_F(SafeFileWriteTest, ForcedFailuresKeepTheOldFile)
     EXPECT_FALSE(WriteFileSafely(p("no folder/book.html0"), replacement));
     EXPECT_FALSE(WriteFileSafely(QString(), replacement));
 }
+
+// A name as long as the folder takes (255 bytes; two a letter in Cyrillic,
+// four a sign outside the first plane) leaves the temporary name no room to
+// add to it: each is written new, replaced and copied over, and only the
+// target is left.
+TEST_F(SafeFileWriteTest, NamesAsLongAsTheFolderTakes)
+{
+    const QString names[] = {
+        QString(248, u'a'),
+        QString(251, u'b') + ".png",
+        QString(125, QChar(0x0416)) + "a.png", // the temporary name's room ends inside a letter
+        QString::fromUtf8("\xF0\x9F\x98\x80").repeated(62) + "abcdefg", // and inside a sign
+    };
+    int n = 0;
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_LE(name.toUtf8().size(), 255);
+        const QString folder = p(QString::number(++n));
+        QDir().mkdir(folder);
+        const QString target = folder + '/' + name;
+        ASSERT_TRUE(WriteFileSafely(target, "first"));
+        ASSERT_TRUE(WriteFileSafely(target, "second"));
+        EXPECT_EQ(readBytes(target), "second");
+        writeBytes(p("source.png"), "copied");
+        ASSERT_TRUE(CopyFileSafely(p("source.png"), target));
+        EXPECT_EQ(readBytes(target), "copied");
+        EXPECT_EQ(entries(folder), QStringList({name}));
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/forms/SingleWindow.h"
+#include "platform/testing/WaitFor.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -42,7 +43,7 @@ TEST(SingleWindowTest, ForgottenWhenDestroyedWhoeverDestroysIt)
     window.instance()->setAttribute(Qt::WA_DeleteOnClose);
     window.existing()->show();
     window.existing()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.existing() == nullptr; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return window.existing() == nullptr; }));
 
     // Deleted by its parent.
     auto *parent = new QWidget;

@@ -1,5 +1,6 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/WindowOwner.h"
+#include "platform/testing/WaitFor.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -78,16 +79,16 @@ TEST(WindowOwnerTest, TheWindowThatAskedIsActiveAgainAfterTheAnswer)
     QWidget asking;
     asking.show();
     asking.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &asking; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &asking; }));
     AnswerNextModal([&](QDialog *box) {
         box->done(QMessageBox::Ok);
         // What the window manager does as the box goes.
         owner.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &owner; }));
     });
     QMessageBox box(QMessageBox::NoIcon, "title", "text", QMessageBox::Ok);
     ShowModal(&box, &owner);
     EXPECT_EQ(PendingModalAnswers(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &asking; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &asking; }));
     ClearModalAnswers();
 }

@@ -1,24 +1,17 @@
 #include "platform/net/SocketNotifications.h"
 #include "platform/net/NetSockets.h"
+#include "platform/testing/WaitFor.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <arpa/inet.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 struct Loopback : ::testing::Test
 {
@@ -72,7 +65,7 @@ TEST(NetSockets, ConnectToClosedPortFailsAtOnceOrIsReportedAsFailed)
     QObject::connect(&notifications, &SocketNotifications::Notify, [&](int, int event) { events << event; });
     notifications.Watch(socket);
     ASSERT_TRUE(WaitFor([&] { return !events.isEmpty(); }));
-    WaitFor([] { return false; }, 50);
+    QTest::qWait(50);
     EXPECT_EQ(events, QList<int>({SocketNotifications::ConnectFailed}));
     notifications.Unwatch(socket);
     Net::CloseSocket(socket);
@@ -93,7 +86,7 @@ TEST_F(Loopback, ConnectedThenCanWriteOnceThenReadThenCloseOnce)
     peer->close();
     ASSERT_TRUE(WaitFor([&] { return events.contains(SocketNotifications::Closed); }));
     // Give the loop a few more turns: no repeated close and no second can-write.
-    WaitFor([] { return false; }, 100);
+    QTest::qWait(100);
     EXPECT_EQ(events.count(SocketNotifications::Closed), 1);
     EXPECT_EQ(events.count(SocketNotifications::CanWrite), 1);
 }
@@ -107,7 +100,7 @@ TEST_F(Loopback, SendLargerThanTheSocketBufferArrivesWhole)
     ASSERT_EQ(notifications.Send(socket, big), big.size());
     QByteArray got;
     QObject::connect(peer, &QTcpSocket::readyRead, [&] { got += peer->readAll(); });
-    ASSERT_TRUE(WaitFor([&] { return got.size() >= big.size(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return got.size() >= big.size(); }));
     EXPECT_EQ(got, big);
     EXPECT_EQ(events.count(SocketNotifications::CanWrite), 1);
 }
@@ -119,7 +112,7 @@ TEST_F(Loopback, ResetIsReportedApartFromAClose)
     ASSERT_EQ(setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
     peer->abort();
     ASSERT_TRUE(WaitFor([&] { return events.contains(SocketNotifications::Reset); }));
-    WaitFor([] { return false; }, 50);
+    QTest::qWait(50);
     EXPECT_EQ(events.count(SocketNotifications::Reset), 1);
     EXPECT_EQ(events.count(SocketNotifications::Closed), 0);
 }
@@ -129,6 +122,6 @@ TEST_F(Loopback, UnwatchedSocketReportsNothing)
     notifications.Unwatch(socket);
     peer->write("late");
     peer->flush();
-    WaitFor([] { return false; }, 100);
+    QTest::qWait(100);
     EXPECT_TRUE(events.isEmpty());
 }

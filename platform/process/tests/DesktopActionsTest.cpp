@@ -2,8 +2,8 @@
 
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,8 +46,7 @@ protected:
     QStringList Arguments(const QString &out)
     {
         const QString path = dir + "/" + out;
-        for (QDeadlineTimer deadline(10000); !QFile::exists(path) && !deadline.hasExpired();)
-            QThread::msleep(20);
+        (void)WaitFor([&path] { return QFile::exists(path); });
         return QString::fromUtf8(readBytes(path)).split('\n', Qt::SkipEmptyParts);
     }
 

@@ -1,15 +1,14 @@
 #include "platform/process/HelpPaneLinks.h"
 
 #include "platform/testing/ScopedProgramFolder.h"
+#include "platform/testing/WaitFor.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(HelpPaneLinks, BadAddressesAreCancelledAndWebLinksOpenInANewBrowser)
@@ -52,16 +51,15 @@ TEST(HelpPaneLinks, BadAddressesAreCancelledAndWebLinksOpenInANewBrowser)
     }
 
     QStringList started;
-    QDeadlineTimer deadline(5000);
-    while (started.size() < 3 && !deadline.hasExpired()) {
-        QThread::msleep(20);
+    (void)WaitFor([&] {
         started.clear();
         for (const QString &name : QDir(folder.path()).entryList({"started.*"}, QDir::Files)) {
             QFile record(folder.filePath(name));
             if (record.open(QIODevice::ReadOnly) && record.size() > 0)
                 started << QString::fromUtf8(record.readAll());
         }
-    }
+        return started.size() >= 3;
+    });
     started.sort();
     // The scheme reaches the browser in small letters, which is how its command line takes it; the rest
     // of the address stays as written.

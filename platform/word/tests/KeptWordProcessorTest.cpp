@@ -3,14 +3,13 @@
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/ScopedEnvironment.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -135,10 +134,7 @@ TEST_F(KeptWordProcessorTest, AKilledProcessIsStartedAgain)
     ASSERT_GT(killed, 0);
     ::kill(-pid_t(killed), SIGKILL); // the whole process group, as a crash would end it
     // Gone, however long a busy machine takes to end them; the new one then has a whole request's time to start.
-    const QDeadlineTimer gone(60000);
-    while (!keptProcesses().isEmpty() && !gone.hasExpired())
-        QThread::msleep(20);
-    ASSERT_TRUE(keptProcesses().isEmpty());
+    ASSERT_TRUE(WaitFor([] { return keptProcesses().isEmpty(); }));
 
     const std::optional<WordResult> again = kept.convert(request("other.rtf"));
     ASSERT_TRUE(again.has_value());
@@ -255,10 +251,8 @@ TEST_F(KeptWordProcessorTest, TheGuardCleansUpAfterAProgramThatCrashed)
         QProcess::execute("/bin/sh",
                           {"-c", QStringLiteral("\"$0\" \"$1\" 1 --guard \"$2\" \"$3\" $$ & %1").arg(c.programEnds),
                            dir + "/Tools/wordconvert.py", c.pipe, QString::number(office->processId()), folder});
-        // Generous bounds: on a loaded machine Python and its bridge alone can take many seconds to start.
-        EXPECT_TRUE(office->waitForFinished(60000)) << "the word processor outlived the program";
-        for (int i = 0; i < 200 && QFile::exists(folder); ++i)
-            QThread::msleep(100);
-        EXPECT_FALSE(QFile::exists(folder));
+        // On a loaded machine Python and its bridge alone can take many seconds to start.
+        EXPECT_TRUE(WaitForFinished(*office)) << "the word processor outlived the program";
+        EXPECT_TRUE(WaitFor([&folder] { return !QFile::exists(folder); }));
     }
 }

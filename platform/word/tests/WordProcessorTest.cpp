@@ -3,13 +3,13 @@
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/ScopedEnvironment.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -181,9 +181,7 @@ TEST_F(WordProcessor, StopsARunAtTheLimitWithTheProgramsItStarted)
     EXPECT_EQ(RunWordConversion(r).outcome, WordOutcome::TimedOut);
     const pid_t child = readBytes(dir + "/child.pid").trimmed().toInt();
     ASSERT_GT(child, 0);
-    for (int i = 0; i < 250 && running(child); ++i)
-        QThread::msleep(20);
-    EXPECT_FALSE(running(child)) << "the stub's child outlived the stop";
+    EXPECT_TRUE(WaitFor([child] { return !running(child); })) << "the stub's child outlived the stop";
 }
 
 TEST_F(WordProcessor, ReadsTheVersion)

@@ -4,6 +4,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/bookwin/BookOrganizerF.h"
 #include "quillery/bookwin/BookWindowHost.h"
@@ -25,11 +26,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <QString>
 #include <QStringList>
@@ -113,7 +116,7 @@ protected:
     static QStringList StartedWith(const char *program)
     {
         const QString file = ProgramFolder + QStringLiteral("/Tools/") + QLatin1String(program) + QStringLiteral(".args");
-        (void)QTest::qWaitFor([&] { return QFile::exists(file); }, 10000);
+        (void)WaitFor([&] { return QFile::exists(file); });
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             return {};
@@ -280,6 +283,57 @@ TEST_F(BookWindowsTest, JoinWindowClicksDuringASearch)
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A file dropped on the list while a search runs comes after the files found before the drop and before
+// those found after it, though the lists take what is found in groups: with "sort files" unticked the join
+// follows that order.
+TEST_F(BookWindowsTest, JoinWindowKeepsTheOrderOfAFileDroppedDuringASearch)
+{
+    QStringList parts;
+    for (int i = 1; i <= 40; ++i) {
+        parts << Path(QStringLiteral("parts/part%1.txt").arg(i, 2, 10, QChar(u'0')));
+        WriteFile(parts.last(), QFileInfo(parts.last()).fileName().toUtf8());
+    }
+    const QString dropped = Path("dropped/aside.txt");
+    WriteFile(dropped, "aside.txt");
+    const ScopedChange folder(FindBookSearchFolder, Path("parts"));
+    QPointer<JoinFilesWindow> w = JoinFilesF();
+    w->show();
+    w->FileExtB->setCurrentText(QStringLiteral("txt"));
+    w->SortFilesB->click();
+    ASSERT_FALSE(w->SortFilesB->isChecked());
+    // The drop comes with the events the search lets run after the 23rd file is counted.
+    bool droppedIn = false;
+    LabelPaints paints(w->Label3);
+    paints.onPaint = [&] {
+        if (droppedIn || w->Label3->text() != QStringLiteral("...looking for files...: 23"))
+            return;
+        droppedIn = true;
+        QTimer::singleShot(0, w, [&] {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(dropped)});
+            QWidget *target = w->FoundBooksL->viewport();
+            const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &drop);
+            EXPECT_EQ(w->Label3->text(), QStringLiteral("number of files: 24"));
+        });
+    };
+    w->FindB->click();
+    ASSERT_TRUE(droppedIn);
+    const QStringList arrived = parts.mid(0, 23) << dropped << parts.mid(23);
+    EXPECT_EQ(Entries(w->FoundBooksL), arrived);
+    EXPECT_EQ(Entries(w->FoundBooksSL), QStringList({dropped}) + parts);
+    w->Text1->setText(Path("joined.txt"));
+    w->JoinFilesB->click();
+    QStringList names;
+    for (const QString &path : arrived)
+        names << QFileInfo(path).fileName() + QStringLiteral("<br><br>\r\n\r\n");
+    EXPECT_EQ(ReadWholeFile(Path("joined.txt")), names.join(QString()));
+    w->close();
 }
 
 // The join dispatches no events: the count label alone shows how far it is, painted before each file is

@@ -4,6 +4,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/SaveDialogAnswer.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/webview/HtmlView.h"
@@ -90,12 +91,12 @@ TEST_F(CleanUpFTest, AnEditedCommentKeepsEveryCharacter)
         older.comment = page;
         ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/older.bcf", older));
         ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->CommentDH->document().getElementById("c")); }));
+        ASSERT_TRUE(WaitFor([&] { return bool(window->CommentDH->document().getElementById("c")); }));
         window->CommentDH->document().getElementById("c").setInnerText(typed);
         ASSERT_TRUE(window->WriteCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
         window->NewCleanUpTable(false);
         ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->CommentDH->document().getElementById("c")); }));
+        ASSERT_TRUE(WaitFor([&] { return bool(window->CommentDH->document().getElementById("c")); }));
         EXPECT_EQ(window->CommentDH->document().getElementById("c").innerText(), typed);
     }
 }
@@ -165,7 +166,7 @@ TEST_F(CleanUpFTest, DroppedRuleFileOpensAfterAMoment)
     ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/Upper.BCF", rules));
     window->OpenDroppedFile(BookCleanerFolder + "/Upper.BCF");
     EXPECT_NE(table().rows().first().find, "dropped");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return table().rows().first().find == "dropped"; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return table().rows().first().find == "dropped"; }));
 }
 
 // "save as" asks once, about the rule file it writes, whatever name was typed:

@@ -6,6 +6,7 @@
 #include "quillery/cleaner/RuleFile.h"
 
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/HtmlStyle.h"
@@ -183,7 +184,7 @@ TEST_F(CommentBarAndFontTest, LoadedCommentTakesTheStoredFontAndTheRightButtonIt
     EXPECT_FALSE(window->MnuCLeanUpComment->isVisible());
     QWidget *page = window->CommentDH->viewport();
     QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->MnuCLeanUpComment->isVisible(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return window->MnuCLeanUpComment->isVisible(); }));
     window->MnuCLeanUpComment->close();
     QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     EXPECT_FALSE(window->MnuCLeanUpComment->isVisible());

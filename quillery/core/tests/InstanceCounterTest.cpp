@@ -1,6 +1,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/InstanceState.h"
 #include "quillery/core/KeptRecentBooks.h"
@@ -15,7 +16,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -24,16 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition)
-{
-    for (int i = 0; i < 3000; ++i) {
-        if (condition())
-            return true;
-        QThread::msleep(10);
-    }
-    return false;
-}
 
 // Another running copy of the program: this test executable started again in
 // child mode, in the same program folder.
@@ -55,12 +45,12 @@ public:
     ~CopyProcess()
     {
         release();
-        process.waitForFinished(10000);
+        (void)WaitForFinished(process);
     }
     // "<action> <serial>" once the copy has started up.
     QString registered()
     {
-        waitFor([&] { return readBytes(outFile).contains('\n'); });
+        (void)WaitFor([&] { return readBytes(outFile).contains('\n'); });
         return QString::fromLatin1(readBytes(outFile)).section('\n', 0, 0);
     }
     void release()
@@ -71,7 +61,7 @@ public:
     QString finished()
     {
         release();
-        process.waitForFinished(10000);
+        (void)WaitForFinished(process);
         return QString::fromLatin1(readBytes(outFile)).section('\n', 1, 1);
     }
 
@@ -116,7 +106,7 @@ TEST(InstanceCopy, DISABLED_RunAsAnotherCopy)
         writeBytes(OpenBookWorkFolder() + "/Converted.html0", "<HTML>converted</HTML>");
     }
     out.write(QString("%1 %2\n").arg(action).arg(InstanceSerial).toLatin1());
-    waitFor([&] { return QFile::exists(folder + "/" + name + ".release"); });
+    (void)WaitFor([&] { return QFile::exists(folder + "/" + name + ".release"); });
     if (mode.startsWith("crash"))
         ::_exit(0); // ends without its "decrease", as a crash would
     UpdateInstanceCount("decrease");

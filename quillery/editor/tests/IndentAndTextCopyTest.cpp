@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QString>
 
 class IndentAndTextCopy : public StructureEditingView
@@ -50,6 +51,14 @@ TEST_F(IndentAndTextCopy, ClipboardContent)
     QApplication::clipboard()->setText("plain");
     QString kind = "LW";
     EXPECT_EQ(GetClipboardContent(Context(), kind).toString(), "plain");
+    EXPECT_EQ(kind, "NotLw");
+
+    // A page copied as HTML alone gives the text it shows.
+    auto *page = new QMimeData;
+    page->setHtml("<html><body><!--StartFragment--><p>One</p><p>Two <b>three</b></p><!--EndFragment--></body></html>");
+    QApplication::clipboard()->setMimeData(page);
+    kind = "LW";
+    EXPECT_EQ(GetClipboardContent(Context(), kind).toString(), "One\r\nTwo three");
     EXPECT_EQ(kind, "NotLw");
 
     ASSERT_TRUE(SetLwClipboardData("LW", QString("<DIV>own</DIV>"), true, false));

@@ -2,10 +2,10 @@
 // program records both.
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/ScopedProgramFolder.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/fb2/Fb2Verexa.h"
 #include "quillery/windows/MsgForm.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -38,8 +38,7 @@ protected:
     QByteArray recordedArguments()
     {
         QFile args(path(QStringLiteral("args.txt")));
-        for (QDeadlineTimer deadline(10000); !args.exists() && !deadline.hasExpired();)
-            QThread::msleep(20);
+        (void)WaitFor([&args] { return args.exists(); });
         return args.open(QIODevice::ReadOnly) ? args.readAll() : QByteArray("(not started)");
     }
 

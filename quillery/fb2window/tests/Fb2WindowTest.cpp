@@ -6,6 +6,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/ScopedProgramFolder.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
@@ -29,7 +30,6 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -126,8 +126,8 @@ protected:
         window->Form_Load();
         window->show();
         // Clicks land by the page's layout, which the first resize sets: wait for it.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_TRUE(eventually([this] { return !window->FirstResizePending; }));
+        ASSERT_TRUE(WaitForWindowExposed(window));
+        ASSERT_TRUE(WaitFor([this] { return !window->FirstResizePending; }));
         ASSERT_TRUE(pageLoaded());
     }
 
@@ -145,13 +145,10 @@ protected:
         ClearModalAnswers();
     }
 
-    // Under a loaded machine the page's reply to a click can take a while.
-    static bool eventually(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 2000); }
-
     // The page written last has loaded: its file goes once it has.
     bool pageLoaded() const
     {
-        return eventually([this] { return !QFile::exists(window->pageFile()); });
+        return WaitFor([this] { return !QFile::exists(window->pageFile()); });
     }
     // The option boxes read themselves in a call queued behind the click: it runs now.
     void optionRead() const { QCoreApplication::sendPostedEvents(window, QEvent::MetaCall); }
@@ -173,7 +170,7 @@ protected:
         };
         if (!inView()) {
             target.scrollIntoView();
-            ASSERT_TRUE(eventually(inView)) << id;
+            ASSERT_TRUE(WaitFor(inView)) << id;
         }
         const QPoint at(target.offsetLeft() + 3 - window->FB2Header->layout().scrollPos().x(),
                         target.offsetTop() + 3 - window->FB2Header->layout().scrollPos().y());
@@ -200,7 +197,7 @@ TEST_F(Fb2WindowTest, PageFromTheBook)
     EXPECT_FALSE(QFile::exists(window->pageFile())) << "the page file goes once the page has loaded";
 
     window->ClearFb2Description();
-    ASSERT_TRUE(eventually([this] { return field("b_genre").value().isEmpty(); }));
+    ASSERT_TRUE(WaitFor([this] { return field("b_genre").value().isEmpty(); }));
     EXPECT_EQ(field("d_program").value(), QString());
     EXPECT_EQ(count("bookauthor"), 1);
     EXPECT_EQ(count("transauthor"), 1);
@@ -244,7 +241,7 @@ TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
     ASSERT_TRUE(pageLoaded()) << "a page that was wrongly reloaded is waited for";
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("prose")) << "only fb2 files are taken";
     window->LoadDescriptionFromDroppedFile(other);
-    ASSERT_TRUE(eventually([this] { return field("b_keywords").value() == QStringLiteral("waves"); }));
+    ASSERT_TRUE(WaitFor([this] { return field("b_keywords").value() == QStringLiteral("waves"); }));
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("poetry")) << "the description's own genre stays";
     EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Łódź Press"));
     EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
@@ -288,14 +285,14 @@ TEST_F(Fb2WindowTest, GenrePickerAndGenerateId)
 {
     EXPECT_FALSE(window->genreListShown());
     press("ShowGenreList");
-    EXPECT_TRUE(eventually([this] { return window->genreListShown(); }));
+    EXPECT_TRUE(WaitFor([this] { return window->genreListShown(); }));
     window->PickGenre(QStringLiteral("sf"));
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("sf, prose"));
     EXPECT_EQ(window->recentGenres().shown(), (QStringList{"sf", "prose"}));
     window->PickGenre(QStringLiteral("poetry"));
     EXPECT_EQ(window->recentGenres().shown(), (QStringList{"poetry", "sf", "prose"}));
     press("ShowGenreList");
-    EXPECT_TRUE(eventually([this] { return !window->genreListShown(); }));
+    EXPECT_TRUE(WaitFor([this] { return !window->genreListShown(); }));
 
     const QString before = field("d_id").value();
     window->GenerateIdB->click();
@@ -336,7 +333,7 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     const QPoint make = window->MakeBookB->pos();
     const int header = window->FB2Header->width();
     window->resize(window->width() + 40, window->height() + 30);
-    ASSERT_TRUE(eventually([&] { return window->FB2Header->width() == header + 40; }));
+    ASSERT_TRUE(WaitFor([&] { return window->FB2Header->width() == header + 40; }));
     EXPECT_EQ(window->Frame1->pos(), frame + QPoint(40, 0));
     EXPECT_EQ(window->MakeBookB->pos(), make + QPoint(0, 30));
     EXPECT_EQ(window->FB2Header->width(), header + 40);
@@ -344,7 +341,7 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
               QString::number(window->FB2Header->width() - int(VScrollWidthTw / TwipsPerPixelX) - 120) + QStringLiteral("px"));
     window->resize(100, 100);
     QCoreApplication::processEvents(); // the window system reports the small size first
-    EXPECT_TRUE(eventually([this] {
+    EXPECT_TRUE(WaitFor([this] {
         return window->width() >= int(window->MinWindowWidth) && window->height() >= int(window->MinWindowHeight);
     })) << window->width() << " x " << window->height();
 
@@ -583,7 +580,7 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
 
     QFile args(ProgramFolder + QStringLiteral("/args.txt"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return args.exists(); }));
     EXPECT_EQ(fileBytes(args.fileName()), (made + QStringLiteral("|-V|")).toUtf8());
 
     // Packed: only "go to file", no validation.
@@ -615,7 +612,7 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
     EXPECT_EQ(window->Fb2FileNameB->text(), made);
     EXPECT_TRUE(window->LoadB->isEnabled() && window->GoToB->isEnabled() && window->ValidateB->isEnabled()
                 && window->LoadToVerexaB->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return args.exists(); }));
     EXPECT_EQ(fileBytes(args.fileName()), (made + QStringLiteral("|-V|")).toUtf8());
 }
 
@@ -629,7 +626,7 @@ TEST_F(Fb2WindowTest, BookWithoutAnAuthorPassesTheSchema)
                                 "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;The boats rose.</DIV>"
                                 "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Nobody spoke.</DIV></BODY></HTML>");
     window->LoadFb2Description_IE5(false, false, QString());
-    ASSERT_TRUE(eventually([this] { return count("b_genre") == 1 && count("docauthor") == 1; }));
+    ASSERT_TRUE(WaitFor([this] { return count("b_genre") == 1 && count("docauthor") == 1; }));
     EXPECT_EQ(count("bookauthor"), 0);
     field("b_genre").setValue(QStringLiteral("sf"));
 
@@ -680,7 +677,7 @@ TEST_F(Fb2WindowTest, MakeBookWithoutAGenreOpensTheGenreList)
     EXPECT_TRUE(makeBookAnswered().contains(QLatin1String("no genre")));
     EXPECT_TRUE(nothingMade());
     EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
-    ASSERT_TRUE(eventually([this] { return window->genreListShown(); }));
+    ASSERT_TRUE(WaitFor([this] { return window->genreListShown(); }));
 
     // The user clicks "poetry" in the list.
     HtmlElement poetry;
@@ -711,7 +708,7 @@ TEST_F(Fb2WindowTest, MakeBookWithoutAGenreOpensTheGenreList)
     EXPECT_FALSE(makeBookAnswered().isEmpty());
     EXPECT_TRUE(nothingMade());
     EXPECT_EQ(count("b_genre"), 1) << "title block expanded again";
-    EXPECT_TRUE(eventually([this] { return window->genreListShown(); }));
+    EXPECT_TRUE(WaitFor([this] { return window->genreListShown(); }));
 }
 
 TEST(Fb2DescriptionViewer, ShowsOnlyAStoredPageAndReloadsForAnotherBook)

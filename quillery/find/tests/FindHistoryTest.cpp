@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -60,6 +61,14 @@ TEST(FindHistory, FileIsUtf16WithCrAfterEachEntryAndEscapedBrackets)
     ASSERT_TRUE(WriteHistoryFile({}, path));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(ReadHistoryFile(path).isEmpty());
+
+    // A list saved as a name as long as names get (255 bytes) replaces the one saved there before.
+    const QString longest = dir.filePath(QString(125, QChar(0x0416)) + "ab.hf");
+    ASSERT_EQ(QFileInfo(longest).fileName().toUtf8().size(), 255);
+    ASSERT_TRUE(WriteHistoryFile({"first"}, longest));
+    ASSERT_TRUE(WriteHistoryFile({"second", "first"}, longest));
+    EXPECT_EQ(ReadHistoryFile(longest), QStringList({"second", "first"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QFileInfo(longest).fileName()}));
 }
 
 TEST(FindHistory, ForeignFilesKeepLineFeedsAndByteOrderMark)

@@ -2,6 +2,7 @@
 #include "quillery/findwin/FindReplaceWbF.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -49,10 +50,13 @@ protected:
                              dir.filePath("QLY_HisFind_Uni_RegExp.rghf"), dir.filePath("QLY_HisReplace_Uni_RegExp.rghr")};
     }
     void TearDown() override { closeWindow(); }
+    // Opens the window and lets the focus it gives its find field a moment later
+    // land, so that the focus moves a test makes afterwards stay.
     FindReplaceWindow *open()
     {
         window = FindReplaceWbF(book, &main);
         window->show();
+        EXPECT_TRUE(WaitFor([this] { return !window->TimerFindFocus->isActive(); }));
         return window;
     }
     void closeWindow()
@@ -314,7 +318,7 @@ TEST_F(FindWindowTest, DuringReplaceAllTabReachesStopFromTheKeyboard)
         const QString before = body();
         QWidget *from = QLatin1String(c.from) == QLatin1String("book") ? static_cast<QWidget *>(view) : window->FindCB;
         from->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(from->window()));
+        ASSERT_TRUE(WaitForWindowActive(from->window()));
         from->setFocus();
         const Qt::KeyboardModifiers shift = c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
         // Arrive while the run lets waiting events through: the key where the focus stood,
@@ -325,8 +329,9 @@ TEST_F(FindWindowTest, DuringReplaceAllTabReachesStopFromTheKeyboard)
         QMetaObject::invokeMethod(
             qApp,
             [&focused, stop = window->ReplaceAllB] {
-                // The window manager activates the stop button's window in its own time.
-                (void)QTest::qWaitFor([stop] { return QApplication::focusWidget() == stop; }, 5000);
+                // The window manager activates the stop button's window in its own time;
+                // the run waits here, at its first match, until it has.
+                (void)WaitFor([stop] { return QApplication::focusWidget() == stop; });
                 focused = QApplication::focusWidget();
                 if (focused)
                     QTest::keyClick(focused, Qt::Key_Space);

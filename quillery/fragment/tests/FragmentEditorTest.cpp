@@ -5,6 +5,7 @@
 
 #include "EditorBookView.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/fragment/SourceView.h"
 
@@ -44,15 +45,6 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     QString Report() const { return editor->ReportL->text(); }
-    // The first showing waits for the window's own timer, which a loaded machine can delay.
-    QString ReportOnceItComes(const QString &expected) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (Report() != expected && timer.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return Report();
-    }
     void Show(TextRange range)
     {
         range.select();
@@ -69,8 +61,9 @@ TEST_F(FragmentEditor, OpensOnTheSelectionOrReportsNothingSelected)
 {
     CaretIn(QStringLiteral("Second")).select();
     editor->ShowHtmlCodeInEditorWb();
-    EXPECT_EQ(ReportOnceItComes(QStringLiteral("nothing selected: empty fragment")),
-              QStringLiteral("nothing selected: empty fragment"));
+    // The first showing comes with the window's own timer.
+    EXPECT_TRUE(WaitFor([this] { return Report() == QStringLiteral("nothing selected: empty fragment"); }))
+        << Report().toStdString();
     EXPECT_TRUE(editor->HtmlEditor->Code().isEmpty());
 
     Over(QStringLiteral("Second")).select();
@@ -168,7 +161,7 @@ TEST_F(FragmentEditor, EditAppliedAndUndone)
     editor->ApplyB->click();
     EXPECT_TRUE(Doc().body().innerHTML().contains(QLatin1String("<P>Changed one.</P>")));
     // The applied paragraph is selected and shown again once the editor's timer has run.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Sel().createRange().text() == QStringLiteral("Changed one."); }, 10000))
+    EXPECT_TRUE(WaitFor([&] { return Sel().createRange().text() == QStringLiteral("Changed one."); }))
         << Sel().createRange().text().toStdString();
     EXPECT_EQ(editor->HtmlEditor->Code(), QStringLiteral("<P>Changed one.</P>"));
     UndoRedo(Doc(), QStringLiteral("undo"));

@@ -5,6 +5,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -39,14 +39,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 QString Section(const QString &name, const QString &title)
 {
@@ -260,7 +252,7 @@ TEST_F(HelpViewer, AClickedWebLinkOpensTheLibraryBrowserInEitherViewer)
         CatchMessage(message);
         click(2);
         EXPECT_EQ(message, "this link cannot be opened:" + CrLf + "gopher://example.org/menu");
-        WaitFor([] { return false; }, 100); // the cancelled navigations' reports come and change nothing
+        QTest::qWait(100); // the cancelled navigations' reports come and change nothing
         EXPECT_EQ(pane->LoadedDocumentUrl(), page);
         EXPECT_TRUE(pane->document().body().innerText().contains("secure"));
     }

@@ -1,6 +1,7 @@
 #include "quillery/help/WbF.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/HtmlStyle.h"
@@ -11,7 +12,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <QString>
@@ -42,9 +42,7 @@ TEST(FileViewer, ShowsAFileInTheDefaultOrANewWindowAndResetsOnlyItsOwnZoom)
     bool completed = false;
     QObject::connect(viewer.WB, &HtmlView::DocumentComplete, &listener, [&completed] { completed = true; });
     viewer.ShowFileInWb_NoLang(page, " Book Cleaner Comments: x.bcf", 0, 0, 0, 0, false, true);
-    for (QDeadlineTimer deadline(10000); !completed && !deadline.hasExpired();)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(completed);
+    ASSERT_TRUE(WaitFor([&completed] { return completed; }));
     EXPECT_EQ(viewer.windowTitle(), " Book Cleaner Comments: x.bcf");
     EXPECT_TRUE(viewer.ZoomSizeL->isVisible());
     EXPECT_EQ(Zoom(viewer.WB), 0); // its own file resets the zoom

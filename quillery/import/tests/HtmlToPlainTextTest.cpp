@@ -14,33 +14,38 @@ TEST(HtmlToPlainText, MarkupStepsRunOnlyOnHtml)
     {
         const char *input;
         const char *expected;
+        bool linesAreParagraphs; // each line of the text one block of the page
     } cases[] = {
         // Plain text keeps what it holds; "<" and a reference-like "&" are escaped for the book.
         {"Plain text line one,\r\nx &lt;b&gt; y &amp; z &zzz; AT&T\r\n",
-         "Plain text line one,\r\nx &amp;lt;b&amp;gt; y &amp;amp; z &amp;zzz; AT&amp;T\r\n"},
+         "Plain text line one,\r\nx &amp;lt;b&amp;gt; y &amp;amp; z &amp;zzz; AT&amp;T\r\n", false},
         {"Vec<T> and <name@example.org>\r\nindex < 5 -->\r\n",
-         "Vec&lt;T> and &lt;name@example.org>\r\nindex &lt; 5 -->\r\n"},
+         "Vec&lt;T> and &lt;name@example.org>\r\nindex &lt; 5 -->\r\n", false},
         // HTML: line ends from the paragraphs, the markup goes as a browser
         // reads it ("<T>" is a tag there), an escaped "<" and one that starts no tag stay text.
         {"<html><body><p>First paragraph</p>\r\n<p>Second &lt;b&gt; Vec<T> 5 < 6 &amp;</p></body></html>",
-         "First paragraph\r\n Second &lt;b> Vec 5 &lt; 6 &\r\n"},
+         "First paragraph\r\n Second &lt;b> Vec 5 &lt; 6 &\r\n", true},
+        // A page of one paragraph keeps the line ends it was written with.
+        {"<html><body><p>One paragraph\r\nwritten on two lines</p></body></html>",
+         "One paragraph\r\nwritten on two lines", false},
         // A preformatted block keeps its lines, on lines of its own, in a page
-        // written on one line as the LIT extractor writes it.
+        // written on one line as the LIT extractor writes it; those lines may
+        // be a wrapped paragraph's.
         {"<html><body><p>Where is the mail?</p><pre class=\"code\">  inbox\n  sent</pre><p>In the folder.</p>"
          "<PRE>one\r\ntwo</PRE></body></html>",
-         "Where is the mail?\r\n\r\n inbox\r\n sent\r\nIn the folder.\r\n\r\none\r\ntwo\r\n"},
+         "Where is the mail?\r\n\r\n inbox\r\n sent\r\nIn the folder.\r\n\r\none\r\ntwo\r\n", false},
         // Texts joined into one file lose the "<br>" tags that part them, at a
         // line's end before an empty line; other "<br>" of a plain text stay.
         {"Part one <br> ends.<br><br>\r\n\r\nPart two\r\nhas\r\nfour\r\nlines.\r\n<BR/> <br>\r\n\r\nPart three<br>\r\n"
          "goes\r\non\r\nand\r\non\r\nand\r\nends.<br><br>",
          "Part one &lt;br> ends.\r\n\r\nPart two\r\nhas\r\nfour\r\nlines.\r\n\r\n\r\nPart three&lt;br>\r\ngoes\r\non\r\n"
-         "and\r\non\r\nand\r\nends."},
+         "and\r\non\r\nand\r\nends.", false},
         // Lone line feeds and carriage returns become CR LF; tabs and no-break spaces blanks.
-        {"one\ntwo\rthree\tfour\xC2\xA0" "five", "one\r\ntwo\r\nthree four five"},
+        {"one\ntwo\rthree\tfour\xC2\xA0" "five", "one\r\ntwo\r\nthree four five", false},
     };
     for (const auto &c : cases) {
         QString text = ByteTextOf(c.input);
-        HtmlToPlainText(text, "txt", false, false, false);
+        EXPECT_EQ(HtmlToPlainText(text, "txt", false, false, false), c.linesAreParagraphs) << c.input;
         EXPECT_EQ(text.toStdString(), ByteTextOf(c.expected).toStdString()) << c.input;
     }
 }

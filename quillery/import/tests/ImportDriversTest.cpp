@@ -274,17 +274,20 @@ TEST(ImportDrivers, WorkingBookShowsThePicturesOfItsSubfolders)
 }
 
 // A book file opens with every stored picture whose name is a plain file
-// name, dots and all. Of the rest each costs only itself, and is named: "."
-// is no plain name, and a name too long for the folder cannot be written.
+// name, dots and all, up to the 255 bytes a name may have. Of the rest each
+// costs only itself, and is named: "." is no plain name, and a name longer
+// than a folder takes cannot be written.
 TEST(ImportDrivers, BookFileOpensWithoutOnlyThePicturesItCannotWrite)
 {
     ImportTestEnvironment env;
-    const QString longLatin = QString(250, u'a') + QStringLiteral(".png");
-    const QString longCyrillic = QString(130, QChar(0x0436)) + QStringLiteral(".png"); // 264 bytes
+    const QString longest = QString(251, u'a') + QStringLiteral(".png");
+    const QString longestCyrillic = QString(125, QChar(0x0436)) + QStringLiteral("a.png"); // 255 bytes
+    const QString tooLong = QString(252, u'a') + QStringLiteral(".png");
+    const QString tooLongCyrillic = QString(130, QChar(0x0436)) + QStringLiteral(".png"); // 264 bytes
     QByteArray book = ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Road")}, false))
         + "<HTML><BODY><P>The snow <IMG src=\"Chapter..1.png\"> fell all night.</P></BODY></HTML>";
-    const QString names[] = {QStringLiteral("Chapter..1.png"), QStringLiteral("."), longLatin, QStringLiteral("..png"),
-                             longCyrillic, QStringLiteral("LwIm__1.png")};
+    const QString names[] = {QStringLiteral("Chapter..1.png"), QStringLiteral("."), tooLong, QStringLiteral("..png"),
+                             longest, tooLongCyrillic, QStringLiteral("LwIm__1.png"), longestCyrillic};
     for (const QString &name : names)
         book += MakeLwPictureBlock(BytesToByteText(name.toUtf8()), "picture " + name.toUtf8());
     const QString source = env.WriteInput(QStringLiteral("road.html0"), book);
@@ -293,11 +296,12 @@ TEST(ImportDrivers, BookFileOpensWithoutOnlyThePicturesItCannotWrite)
     EXPECT_TRUE(readBytes(result.workingFile).contains("fell all night.")) << result.workingFile.toStdString();
     EXPECT_EQ(result.warnings,
               QStringList({QStringLiteral("Pictures left out because their names are not plain file names: ."),
-                           QStringLiteral("Pictures left out because they could not be written: ") + longLatin + ", "
-                               + longCyrillic}));
+                           QStringLiteral("Pictures left out because they could not be written: ") + tooLong + ", "
+                               + tooLongCyrillic}));
     EXPECT_EQ(QDir(BookWorkFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({"..png", "Chapter..1.png", "LwIm__1.png", "road.html0"}));
-    EXPECT_EQ(readBytes(BookWorkFolder + QStringLiteral("/Chapter..1.png")), "picture Chapter..1.png");
+              QStringList({"..png", "Chapter..1.png", "LwIm__1.png", longest, "road.html0", longestCyrillic}));
+    for (const QString &name : {QStringLiteral("Chapter..1.png"), longest, longestCyrillic})
+        EXPECT_EQ(readBytes(BookWorkFolder + u'/' + name), "picture " + name.toUtf8());
 }
 
 // A book file opens without the stored pictures whose names would put them

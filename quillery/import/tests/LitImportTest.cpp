@@ -16,6 +16,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/ImportDrivers.h"
+#include "quillery/import/LitFunctions.h"
 #include "quillery/import/LitImport.h"
 #include "quillery/import/LitUnpackCopy.h"
 #include "quillery/testing/LitBookWriter.h"
@@ -319,6 +320,27 @@ TEST_F(LitImport, PartsFollowTheSpineAndCentredClassesBecomeTitles)
         EXPECT_GT(made.lastIndexOf("id=title", at), made.lastIndexOf("</P>", at)) << title << "\n" << made.toStdString();
     }
     EXPECT_TRUE(ImportStyleText.isEmpty());
+}
+
+// A part that is no page, only the paragraphs of one, goes through the text
+// engine as a part of the book: a short paragraph (a date, one word, a
+// heading, a byline) stays apart from the long one after it.
+TEST_F(LitImport, APartThatIsNoPageKeepsItsParagraphs)
+{
+    const QStringList paragraphs
+        = {"12 марта 1883",  "Толстый только что пообедал на вокзале, и губы его, подернутые маслом, лоснились.",
+           "Morning",        "The thin one had just stepped out of the train and was laden with suitcases and bundles.",
+           "At the Station", "He smelt of ham and coffee grounds, and a thin woman peeped from behind his back.",
+           "Anton Chekhov",  "Two friends met at the Nikolaevsky railway station: one was fat, the other thin."};
+    QByteArray part;
+    for (const QString &paragraph : paragraphs)
+        part += "<p>" + paragraph.toUtf8() + "</p>";
+    writeBytes(package + "/dated.htm", part);
+    const QString joined = dir + "/joined.htm";
+    LitStandardizeHtml({package + "/part2.htm", package + "/dated.htm"}, joined, "lit");
+    const VisibleBook visible = VisibleParagraphs(readBytes(joined));
+    for (const QString &paragraph : paragraphs)
+        EXPECT_TRUE(visible.body.contains(paragraph)) << paragraph.toStdString() << "\n" << Joined(visible);
 }
 
 // The extractor writes a book's page on one line, its letters as numeric

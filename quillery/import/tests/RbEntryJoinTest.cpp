@@ -102,3 +102,34 @@ TEST(RbEntryJoin, TextPagesInARowAreConvertedTogetherInTheBooksCodePage)
     const VisibleBook visible = VisibleParagraphs(BytesToByteText(joined).toUtf8());
     EXPECT_EQ(FirstLostWord(WordsOf(BytesToByteText(words)), visible).toStdString(), "") << Joined(visible);
 }
+
+// Pages that are no pages, only the paragraphs of one, one after another
+// among HTML pages: their text keeps each paragraph apart, a short one (a
+// date, one word, a heading, a byline) from the long one after it.
+TEST(RbEntryJoin, TextPagesKeepTheirParagraphs)
+{
+    ImportTestEnvironment env;
+    const QStringList first
+        = {"12 марта 1883", "Толстый только что пообедал на вокзале, и губы его, подернутые маслом, лоснились.", "Утро",
+           "Тонкий же только что вышел из вагона и был навьючен чемоданами, узлами и картонками."};
+    const QStringList second
+        = {"At the Station", "He smelt of ham and coffee grounds, and a thin woman peeped from behind his back.",
+           "Anton Chekhov", "Two friends met at the Nikolaevsky railway station: one was fat, the other thin."};
+    const auto page = [](const QStringList &paragraphs) {
+        QByteArray text;
+        for (const QString &paragraph : paragraphs)
+            text += "<p>" + paragraph.toUtf8() + "</p>";
+        return text;
+    };
+    const QStringList entries {
+        env.WriteInput("p1.html", "<html><body><p>First words.</p></body></html>"),
+        env.WriteInput("p2.html", page(first)),
+        env.WriteInput("p3.html", page(second)),
+        env.WriteInput("p4.html", "<html><body><p>Last words.</p></body></html>"),
+    };
+    const QString output = env.ProgramFolderPath() + "/JoinedHtmls.htm";
+    RbJoinEntriesToHtml(entries, output, "rb");
+    const VisibleBook visible = VisibleParagraphs(BytesToByteText(readBytes(output)).toUtf8());
+    for (const QString &paragraph : first + second)
+        EXPECT_TRUE(visible.body.contains(paragraph)) << paragraph.toStdString() << "\n" << Joined(visible);
+}

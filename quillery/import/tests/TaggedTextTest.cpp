@@ -79,7 +79,7 @@ TEST(TaggedText, KeepMarksTable)
         ImportTestEnvironment env;
         SetKeep(c.keep);
         QString text = c.input;
-        const bool result = HtmlToTextKeepMarks(text);
+        const bool result = HtmlToTextKeepMarks(text).any;
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(text.trimmed(), c.expected) << c.name << ": " << text.toStdString();
     }

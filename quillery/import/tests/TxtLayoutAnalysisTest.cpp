@@ -229,6 +229,7 @@ TEST(TextLayoutAnalysis, IndentOnEveryLineIsAMarginBetweenEmptyLines)
     }
 }
 
+// The layout the user chose wins, also over the paragraphs of a page.
 TEST(TextLayoutAnalysis, ChosenLayoutTypeWinsAndMaps)
 {
     ImportTestEnvironment env;
@@ -242,9 +243,13 @@ TEST(TextLayoutAnalysis, ChosenLayoutTypeWinsAndMaps)
                  {"advanced", "advanced"},
                  {"unknown", "advanced"}};
     for (const auto &c : cases) {
-        LastFormatType = QString::fromLatin1(c.setting);
-        QString text = IndentedText(6000);
-        EXPECT_EQ(AnalyzeTextLayout(text, QStringLiteral("  "), "txt").paragraphMode, QString::fromLatin1(c.mode));
+        for (const bool page : {false, true}) {
+            LastFormatType = QString::fromLatin1(c.setting);
+            QString text = IndentedText(6000);
+            EXPECT_EQ(AnalyzeTextLayout(text, QStringLiteral("  "), "txt", false, false, page).paragraphMode,
+                      QString::fromLatin1(c.mode))
+                << c.setting << (page ? " page" : "");
+        }
     }
     LastFormatType = QStringLiteral("line ends");
     QString kml = QStringLiteral("a\r\nb\r\n");

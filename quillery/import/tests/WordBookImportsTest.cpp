@@ -75,6 +75,14 @@ protected:
         SetMode(-1, 0);
     }
     QByteArray Made(const QString &book) { return book.isEmpty() ? QByteArray() : readBytes(book); }
+    // The book made of `file` written as `name`, by the Rocket eBook or the web page driver.
+    QByteArray Imported(const char *name, const QByteArray &file)
+    {
+        const QString input = env.WriteInput(name, file);
+        return Made(
+            (QFileInfo(input).suffix() == "rb" ? ImportRbFile(RequestFor(input)) : ImportHtmlFile(RequestFor(input)))
+                .workingFile);
+    }
 };
 
 } // namespace
@@ -113,21 +121,34 @@ TEST_F(WordBookImports, WebPagesFollowTheModeAndTheirContent)
 }
 
 // A page re-formatted by the text engine shows no markup of any name, and a
-// "<" of its text stays.
+// "<" or "&" of its text stays, shown once: also where the page's text is
+// written out before the engine reads it (the page of a Rocket eBook, a page
+// without its frame).
 TEST_F(WordBookImports, AReformattedPageShowsNoMarkup)
 {
     SetMode(0, 1);
-    const QString input = env.WriteInput(
-        "word.htm", "<html><head><title>Saved</title></head><body>"
-                    "<?xml:namespace prefix = o ns=\"urn:schemas-microsoft-com:office:office\" />"
-                    "<p class=MsoNormal>First words<o:p></o:p></p><p>Then <time>noon</time> came, 2 < 3.</p>"
-                    "<figure><svg width=\"9\"><circle r=\"4\"/></svg><figcaption>A drawing</figcaption></figure>"
-                    "<p>Last<!--> words.</p></body></html>");
-    const QByteArray book = Made(ImportHtmlFile(RequestFor(input)).workingFile);
-    for (const char *words : {"First words", "Then noon came, 2 &lt; 3.", "A drawing", "Last words."})
-        EXPECT_TRUE(book.contains(words)) << words << ": " << book.toStdString();
-    for (const char *markup : {"o:p", "xml:namespace", "figure", "svg", "circle", "time>", "&lt;!"})
-        EXPECT_FALSE(book.contains(markup)) << markup << ": " << book.toStdString();
+    const QByteArray body
+        = "<?xml:namespace prefix = o ns=\"urn:schemas-microsoft-com:office:office\" />"
+          "<p class=MsoNormal>First words<o:p></o:p></p><p>Then <time>noon</time> came, 2 < 3, AT&amp;T.</p>"
+          "<figure><svg width=\"9\"><circle r=\"4\"/></svg><figcaption>A drawing</figcaption></figure>"
+          "<p>Last<!--> words.</p>";
+    const QByteArray page = "<html><head><title>Saved</title></head><body>" + body + "</body></html>";
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+    } cases[] = {
+        {"word.htm", page},
+        {"word.rb", RbContainerBytes({{"book.info", "BODY=word.html\r\n"}, {"word.html", page, true}})},
+        {"body.htm", body},
+    };
+    for (const auto &c : cases) {
+        const QByteArray book = Imported(c.name, c.file);
+        for (const char *words : {"First words", "Then noon came, 2 &lt; 3, AT&amp;T.", "A drawing", "Last words."})
+            EXPECT_TRUE(book.contains(words)) << c.name << ": " << words << ": " << book.toStdString();
+        for (const char *markup : {"o:p", "xml:namespace", "figure", "svg", "circle", "time>", "&lt;!"})
+            EXPECT_FALSE(book.contains(markup)) << c.name << ": " << markup << ": " << book.toStdString();
+    }
 }
 
 TEST_F(WordBookImports, RtfAndDocFollowTheModeAndTheirContent)
@@ -401,10 +422,7 @@ TEST_F(WordBookImports, PreformattedTextKeepsItsCharactersInEveryRoute)
         {"script.rb", RbContainerBytes({{"book.info", "BODY=script.html\r\n"}, {"script.html", page, true}})},
     };
     for (const auto &c : cases) {
-        const QString input = env.WriteInput(c.name, c.file);
-        const ImportResult made = QFileInfo(input).suffix() == "rb" ? ImportRbFile(RequestFor(input))
-                                                                     : ImportHtmlFile(RequestFor(input));
-        const QByteArray book = Made(made.workingFile);
+        const QByteArray book = Imported(c.name, c.file);
         const QStringList paragraphs = ParagraphCharacters(book);
         const qsizetype first = paragraphs.indexOf(lines.first());
         ASSERT_GE(first, 0) << c.name << ": " << book.toStdString();

@@ -4,6 +4,8 @@
 #include "MainWindowTestSupport.h"
 #include "RecordingEntries.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/OpenBook.h"
@@ -33,6 +35,15 @@ public:
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent event(type, at, form->HTMLread->viewport()->mapToGlobal(at), button, held, modifiers);
         QCoreApplication::sendEvent(form->HTMLread->viewport(), &event);
+    }
+    // Puts the caret just after the first occurrence of `text`.
+    void CaretAfter(const QString &text)
+    {
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(form->FileDoc->body());
+        ASSERT_TRUE(range.findText(text));
+        range.collapse(false);
+        range.select();
     }
     void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -5,6 +5,7 @@
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/SaveDialogAnswer.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/TextRange.h"
 #include "quillery/bookwin/MakeLwFileF.h"
 #include "quillery/core/BookPipelineState.h"
@@ -195,7 +196,7 @@ TEST_F(CommandOwnersTest, VerexaStartsFromF11TheToolsMenuAndTheToolbar)
         form->StatusPanel("msg")->clear();
         c.act();
         // The shell creates the file before it writes the line: wait for the whole line.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Read(started).endsWith('\n'); }, 5000)) << c.surface;
+        EXPECT_TRUE(WaitFor([&] { return Read(started).endsWith('\n'); })) << c.surface;
         EXPECT_EQ(Read(started), "0\n") << c.surface << ": no file is given";
         EXPECT_TRUE(Msg().isEmpty()) << c.surface;
     }
@@ -272,9 +273,8 @@ TEST_F(CommandOwnersTest, EveryExportEntryAsksAboutUnformattedNotesAlike)
 TEST_F(CommandOwnersTest, OpenExportWindowsTakeTheFocusWhenABookLoads)
 {
     StartOn("Story.html0", WalkPage);
-    const auto activeIs = [](QWidget *window) {
-        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
-    };
+    const auto activeIs
+        = [](QWidget *window) { return WaitFor([window] { return QApplication::activeWindow() == window; }); };
     const auto reload = [&] {
         form->activateWindow();
         ASSERT_TRUE(activeIs(form));

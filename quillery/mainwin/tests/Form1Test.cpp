@@ -1,4 +1,5 @@
 #include "MainWindowTestSupport.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/RunFlags.h"
@@ -163,7 +164,7 @@ TEST_F(Form1Test, CloseTakesTwoRequestsTheFirstOnlyUnhooks)
     EXPECT_FALSE(form->Hooked);
     EXPECT_FALSE(IsWindowHooked(form));
     EXPECT_TRUE(form->TimerEndAll->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_FALSE(form->TimerEndAll->isActive());
     EXPECT_EQ(MainWindowState, 2);
 }

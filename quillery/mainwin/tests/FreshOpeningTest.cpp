@@ -2,6 +2,7 @@
 // non-breaking spaces, the look of the view for a new empty book, and a locked
 // page-number box; and the colour picker's help, which goes with the picker.
 #include "BookViewFixture.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -140,12 +141,10 @@ TEST_F(FreshOpeningTest, ThePageNumberBoxTakesANumberAfterALoad)
     StartOn("Long.html0", LongPage());
     form->resize(800, 600);
     // The view takes its new height on a later layout pass.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            RunCommand(Entries::UpdateScrollRangeAndPages);
-            return PageCount > 3;
-        },
-        10000));
+    ASSERT_TRUE(WaitFor([&] {
+        RunCommand(Entries::UpdateScrollRangeAndPages);
+        return PageCount > 3;
+    }));
     Write(Path("books/Other.html0"), LongPage());
     ASSERT_TRUE(OpenAndWait(Path("books/Other.html0")));
     EXPECT_TRUE(Msg().isEmpty());
@@ -190,5 +189,5 @@ TEST_F(FreshOpeningTest, TheColourPickersHelpGoesWithIt)
     EXPECT_EQ(HelpForm()->windowTitle(), "HTML colors \"Quick Help\"");
 
     picker->close();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !HelpForm() || !HelpForm()->isVisible(); }, 5000));
+    EXPECT_TRUE(WaitFor([] { return !HelpForm() || !HelpForm()->isVisible(); }));
 }

@@ -2,6 +2,7 @@
 // however it closes: one row a window, opened as a user opens it.
 #include "BookViewFixture.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/help/HelpForm.h"
 
 #include <QAbstractButton>
@@ -75,7 +76,7 @@ protected:
         }
         if (!fault.isEmpty())
             return fault;
-        if (!QTest::qWaitFor([] { return !HelpForm() || !HelpForm()->isVisible(); }, 2000)) {
+        if (!WaitFor([] { return !HelpForm() || !HelpForm()->isVisible(); })) {
             CloseHelpForm();
             return QStringLiteral("the help stayed open");
         }

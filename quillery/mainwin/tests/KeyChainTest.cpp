@@ -33,14 +33,6 @@ public:
         ReformatHtml = savedReformat;
         BookViewTest::TearDown();
     }
-    void CaretAfter(const QString &text)
-    {
-        TextRange range = selectionOf(*form->FileDoc).createRange();
-        range.moveToElementText(form->FileDoc->body());
-        ASSERT_TRUE(range.findText(text));
-        range.collapse(false);
-        range.select();
-    }
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // keeps what it saved.
 #include "MainWindowTestSupport.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
@@ -85,17 +86,18 @@ TEST_F(KilledSessionTest, KilledCopyLosesNothingThatWasSavedOrKept)
         session.start(QCoreApplication::applicationFilePath(),
                       {"--gtest_also_run_disabled_tests", "--gtest_filter=KilledSessionTest.DISABLED_SessionToBeKilled"});
         QString workingFile;
-        for (QByteArray line; workingFile.isEmpty() && session.waitForReadyRead(20000);) {
+        (void)WaitFor([&] {
             while (session.canReadLine()) {
-                line = session.readLine().trimmed();
+                const QByteArray line = session.readLine().trimmed();
                 if (line.startsWith(WorkingFileMark))
                     workingFile = QString::fromLocal8Bit(line.mid(int(qstrlen(WorkingFileMark))));
             }
-        }
+            return !workingFile.isEmpty() || session.state() == QProcess::NotRunning;
+        });
         ASSERT_FALSE(workingFile.isEmpty()) << session.readAll().constData();
         QThread::msleep(c.killAfterMs); // the kill lands at a chosen moment of the copy's work: the time is the case
         session.kill();
-        ASSERT_TRUE(session.waitForFinished(10000));
+        ASSERT_TRUE(WaitForFinished(session));
         ASSERT_EQ(session.exitStatus(), QProcess::CrashExit) << "the session ended before it was killed";
 
         // The working book is one the copy saved, whole.

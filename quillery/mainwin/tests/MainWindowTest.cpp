@@ -5,6 +5,7 @@
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/testing/TreeDepth.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlInputBounds.h"
 #include "platform/webview/HtmlView.h"
@@ -78,6 +79,42 @@ protected:
         const int before = loads;
         Open(path);
         ASSERT_TRUE(WaitForLoad(Form1(), before));
+    }
+    // The boxes of the book's pictures as the view lays them out.
+    static QList<QSize> ShownPictureSizes()
+    {
+        QList<QSize> shown;
+        const ElementCollection images = Form1()->FileDoc->getElementsByTagName("IMG");
+        for (int i = 0; i < images.length(); ++i)
+            shown << QSize(images.item(i).offsetWidth(), images.item(i).offsetHeight());
+        return shown;
+    }
+    static QByteArray Png(QSize size)
+    {
+        QByteArray png;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer buffer(&png);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        return png;
+    }
+    // The books "story" and "received" each open showing pictures of `sizes`, are made a book file
+    // through the make window (F10) that carries them all, and open from it showing the same.
+    void ExpectPicturesBackFromTheMadeBookFiles(const QList<QSize> &sizes)
+    {
+        LwOutputFolder = Path("made");
+        for (const char *book : {"story", "received"}) {
+            SCOPED_TRACE(book);
+            OpenAndWait(Path("books/") + book + ".html0");
+            EXPECT_EQ(ShownPictureSizes(), sizes);
+            Form1()->MenuItem("MnMakeLeafwrightFile")->trigger();
+            ASSERT_TRUE(MakeLwFileFExists());
+            MakeLwFileF()->FileSavedB->setText(book);
+            MakeLwFileF()->MakeLwFileB->click();
+            EXPECT_EQ(Read(Path("made/") + book + ".html0").count(LwPictureDataStart), sizes.size());
+            OpenAndWait(Path("made/") + book + ".html0");
+            EXPECT_EQ(ShownPictureSizes(), sizes);
+        }
     }
 };
 
@@ -430,7 +467,7 @@ TEST_F(MainWindowTest, PictureWindowOpenAtTheEndKeepsItsDefaultWidth)
     width->selectAll();
     QTest::keyClicks(width, "345");
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_FALSE(PictureWindowOpen);
     UnloadForm1();
 
@@ -474,7 +511,7 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     ownWindow.show();
     form->close();
     EXPECT_TRUE(form->isVisible()); // the first request only unhooks
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_EQ(question, "Current file has been changed\r\nDo you want to save the changes?");
     EXPECT_FALSE(ownWindow.isVisible());
 
@@ -498,7 +535,7 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_TRUE(CurrentHtml0File.startsWith(Path("Temp/tmp1/"))) << CurrentHtml0File.toStdString();
     EXPECT_TRUE(CurrentHtml0File.endsWith("/Story.html0")) << CurrentHtml0File.toStdString();
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
 }
 
 // Five starts on one program folder: the window comes back on the same
@@ -532,7 +569,7 @@ TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
                 << control->objectName().toStdString();
         }
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
         UnloadForm1();
     }
     EXPECT_EQ(rects, QList<QRect>(5, fixed));
@@ -563,7 +600,7 @@ TEST_F(MainWindowTest, WindowsOpenAtTheCloseLeaveTheirFolderInTheSettings)
         form->MenuItem(c.menuItem)->trigger();
         c.folderBox()->setText(folder);
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
         UnloadForm1();
 
         FindBookSearchFolder.clear();
@@ -597,7 +634,7 @@ TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
     {
         const FileSizeLimit fullDisk(16);
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     }
     EXPECT_EQ(bookFailure, "file not saved: \r\n" + working);
     EXPECT_TRUE(leave.startsWith("The changes could not be saved.")) << leave.toStdString();
@@ -622,7 +659,7 @@ TEST_F(MainWindowTest, EmptyWorkingBookIsNotKept)
     Write(CurrentHtml0File, "");
     BookSaved = true;
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_EQ(Read(Path("LastFile/Story.html0")), "the book kept last time");
 }
 
@@ -649,7 +686,7 @@ TEST_F(MainWindowTest, FurtherCopyTouchesOnlyItsOwnFolder)
     QString question;
     AnswerMessage(question, 2);
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_FALSE(question.isEmpty());
     EXPECT_FALSE(FolderExists(Path("Temp/tmp2")));
     EXPECT_TRUE(FileExists(Path("Temp/tmp1/1/Other.html0")));
@@ -694,7 +731,7 @@ TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
     EXPECT_TRUE(LoadedDocumentUrl.endsWith("/Temp/tmp1/2/LeafwrightBlank.html0")) << LoadedDocumentUrl.toStdString();
 
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     EXPECT_TRUE(FileExists(Path("Quillery.ini")));
 }
 
@@ -712,7 +749,7 @@ TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
     QString refused;
     AnswerMessage(refused);
     form->HTMLread->dropMimeData(picture, QPoint(5, 5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !refused.isEmpty(); }));
     EXPECT_TRUE(refused.startsWith("cannot insert the picture:")) << refused.toStdString();
     EXPECT_EQ(form->windowTitle(), "Shown");
     EXPECT_TRUE(form->DroppedFilePath.isEmpty());
@@ -733,14 +770,8 @@ TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
 // file through the make window, each opens again showing the same pictures.
 TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
 {
-    QByteArray png[3];
     const QSize sizes[] = {{30, 10}, {12, 8}, {7, 5}};
-    for (int i = 0; i < 3; ++i) {
-        QImage image(sizes[i], QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        QBuffer buffer(&png[i]);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
-    }
+    const QByteArray png[] = {Png(sizes[0]), Png(sizes[1]), Png(sizes[2])};
     const QByteArray head = "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=utf-8\"></HEAD><BODY>"
                             "<DIV id=FirstPar>Once upon a time.</DIV>";
     Write(Path("books/story.html0"), head + "<DIV><IMG src=\"images/a.png\"><IMG src=\"images/my%20pic.png\">"
@@ -753,27 +784,31 @@ TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
               + "<DIV><IMG src=a.png><IMG title=\"src=my.png\" src=\"my pic.png\"><IMG SRC = 'b.png'></DIV></BODY></HTML>"
               + MakeLwPictureBlock("a.png", png[0]) + MakeLwPictureBlock("my pic.png", png[1])
               + MakeLwPictureBlock("b.png", png[2]));
-    // The boxes of the book's pictures as the view lays them out.
-    const auto shownSizes = [] {
-        QList<QSize> shown;
-        const ElementCollection images = Form1()->FileDoc->getElementsByTagName("IMG");
-        for (int i = 0; i < images.length(); ++i)
-            shown << QSize(images.item(i).offsetWidth(), images.item(i).offsetHeight());
-        return shown;
-    };
-    LwOutputFolder = Path("made");
-    for (const char *book : {"story", "received"}) {
-        SCOPED_TRACE(book);
-        OpenAndWait(Path("books/") + book + ".html0");
-        EXPECT_EQ(shownSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
-        Form1()->MenuItem("MnMakeLeafwrightFile")->trigger();
-        ASSERT_TRUE(MakeLwFileFExists());
-        MakeLwFileF()->FileSavedB->setText(book);
-        MakeLwFileF()->MakeLwFileB->click();
-        ASSERT_TRUE(QFileInfo::exists(Path("made/") + book + ".html0"));
-        OpenAndWait(Path("made/") + book + ".html0");
-        EXPECT_EQ(shownSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
+    ExpectPicturesBackFromTheMadeBookFiles(QList<QSize>(std::begin(sizes), std::end(sizes)));
+}
+
+// Pictures whose names are as long as names get (255 bytes, in Latin letters
+// or in Cyrillic ones of two bytes; 248 too) open with the page beside them
+// and with a book file that carries them, without a message; made a book file
+// (F10), the book carries them all, and they come back from it.
+TEST_F(ShowBookTest, PicturesNamedAsLongAsNamesGetComeBackFromTheBookFileMadeOfABook)
+{
+    const QString names[] = {QString(244, u'a') + ".png", QString(251, u'b') + ".png",
+                             QString(125, QChar(0x0436)) + "a.png"};
+    const QSize sizes[] = {{30, 10}, {12, 8}, {7, 5}};
+    const QByteArray head = "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=utf-8\"></HEAD><BODY>"
+                            "<DIV id=FirstPar>Once upon a time.</DIV><DIV>";
+    QByteArray pictures, blocks;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(names[i].toUtf8().size(), i == 0 ? 248 : 255);
+        Write(Path("books/") + names[i], Png(sizes[i]));
+        pictures += "<IMG src=\"" + names[i].toUtf8() + "\">";
+        blocks += MakeLwPictureBlock(BytesToByteText(names[i].toUtf8()), Png(sizes[i]));
     }
+    Write(Path("books/story.html0"), head + pictures + "</DIV></BODY></HTML>");
+    Write(Path("books/received.html0"), ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Received")}, false))
+                                            + head + pictures + "</DIV></BODY></HTML>" + blocks);
+    ExpectPicturesBackFromTheMadeBookFiles(QList<QSize>(std::begin(sizes), std::end(sizes)));
 }
 
 // A received book file whose page names its picture by a percent-encoded

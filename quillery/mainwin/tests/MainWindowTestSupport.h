@@ -6,6 +6,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/ScopedProgramFolder.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -112,7 +113,7 @@ protected:
     // Waits for the book view to finish loading the book.
     static bool WaitForLoad(Form1Window *form, int before)
     {
-        return QTest::qWaitFor([&] { return loads > before; }, 10000);
+        return WaitFor([&] { return loads > before; });
     }
     static inline int loads = 0;
     static void CountLoads(Form1Window *form)
@@ -176,6 +177,6 @@ public:
     void CloseAndWait()
     {
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     }
 };

@@ -3,6 +3,7 @@
 // page scroll bar of the "PM" mode beside the view's own scrolling.
 #include "BookViewFixture.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/BookPipelineState.h"
@@ -147,7 +148,7 @@ TEST_F(MouseAndScrollTest, ATripleClickSelectsTheDoubleClickedWordAgainUnlessShi
     ASSERT_TRUE(TripleClickPending);
     Click(ann);
     EXPECT_FALSE(TripleClickPending);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected().trimmed() == "Ann"; }, 10000)) << Selected().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Selected().trimmed() == "Ann"; })) << Selected().toStdString();
 
     // The clock runs out: the next click is an ordinary one.
     doubleClick();
@@ -182,7 +183,7 @@ TEST_F(MouseAndScrollTest, OwnDragSelectionRunsFromTheAnchorToThePointerOnEither
         const QPoint from = At(c.from), to = At(c.to);
         Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
         Mouse(QEvent::MouseMove, from + QPoint(3, 0), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerSel->isActive(); }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return !form->TimerSel->isActive(); }));
         Mouse(QEvent::MouseMove, to, Qt::LeftButton);
         EXPECT_TRUE(Selected().startsWith("on a time there was a story.")) << Selected().toStdString();
         EXPECT_TRUE(Selected().contains("My name is")) << Selected().toStdString();
@@ -243,8 +244,8 @@ TEST_F(MouseAndScrollTest, PageModeShowsOneScrollBarThatMovesTheBook)
     // Scrolling the view moves the bar with it, without paging again.
     entries.clear();
     body.setScrollTop(100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->VScroll->value() == 100; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerScroll->isActive(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return form->VScroll->value() == 100; }));
+    ASSERT_TRUE(WaitFor([&] { return !form->TimerScroll->isActive(); }));
     EXPECT_FALSE(entries.names().contains("ScrollLineUp"));
     EXPECT_TRUE(entries.names().contains("UpdatePageCount"));
 
@@ -312,7 +313,7 @@ TEST_F(MouseAndScrollTest, TheReadingPositionFollowsEveryScrollInTheBrowsersMode
 
     VScrollPixelsPerUnit = 4000;
     body.setScrollTop(1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return VScrollValue > 0.2; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return VScrollValue > 0.2; }));
     EXPECT_DOUBLE_EQ(VScrollValue, 0.25);
     EXPECT_DOUBLE_EQ(RecentScrollPositions.value(0), 0.25);
 }
@@ -329,7 +330,7 @@ TEST_F(MouseAndScrollTest, TheScrollTimerWaitsWhileTheButtonIsHeld)
     EXPECT_TRUE(form->TimerScroll->isActive());
     EXPECT_TRUE(RelayoutPending);
     QTest::mouseRelease(form->HTMLread->verticalScrollBar(), Qt::LeftButton, {}, QPoint(3, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerScroll->isActive(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !form->TimerScroll->isActive(); }));
     EXPECT_FALSE(RelayoutPending);
     EXPECT_TRUE(entries.names().contains("MeasureViewHeight"));
 }

@@ -1,8 +1,11 @@
 // The windows the main window owns stand over it, and the windows of their own
 // that ask through its message box are back in front once the message is answered.
 #include "BookViewFixture.h"
+#include "platform/testing/OwnXServer.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/testing/WindowTexts.h"
 #include "quillery/bookwin/JoinFilesF.h"
+#include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/windows/MsgForm.h"
@@ -85,16 +88,14 @@ TEST_F(OwnedWindowsTest, JoinBooksIsInFrontAgainAfterItsMessage)
     StartOn("Story.html0", "<HTML><BODY><DIV>Once upon a time.</DIV></BODY></HTML>");
     // The load is over: the Corrector shows beside the book, the book takes the focus, and the
     // book makers are refreshed; none of them comes up after Join Books.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return ToolFloatFLoaded() && ToolFloatF()->isVisible() && !form->TimerReadyState->isActive()
-                && !form->TimerHtwFocus->isActive() && !form->TimerRefreshBookMakers->isActive();
-        },
-        5000));
+    ASSERT_TRUE(WaitFor([&] {
+        return ToolFloatFLoaded() && ToolFloatF()->isVisible() && !form->TimerReadyState->isActive()
+            && !form->TimerHtwFocus->isActive() && !form->TimerRefreshBookMakers->isActive();
+    }));
     form->MenuItem("MnuJoinBooks")->trigger();
     JoinFilesWindow *joiner = JoinFilesF();
     joiner->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == joiner; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == joiner; }));
     QString message;
     AnswerNextModal([&](QDialog *w) {
         auto *box = qobject_cast<MsgFormWindow *>(w);
@@ -102,10 +103,36 @@ TEST_F(OwnedWindowsTest, JoinBooksIsInFrontAgainAfterItsMessage)
         message = box->text1->text();
         box->BoxBut->click();
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == form; }));
     });
     joiner->JoinFilesB->click(); // nothing in the list to join
     EXPECT_TRUE(message.contains("is empty")) << message.toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == joiner; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == joiner; }));
     joiner->close();
+}
+
+// F2 pressed in the book opens the find window with the keyboard in it, and
+// again once the user has gone back to the book: the next keys go to the find
+// window, never into the book. A real X server shows it: there a window shown
+// does not take the keyboard unless it asks for it.
+TEST_F(OwnedWindowsTest, DISABLED_TheFindWindowTakesTheKeyboardOnTheXServer)
+{
+    StartOn("Story.html0", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV><DIV>The end.</DIV></BODY></HTML>");
+    form->show();
+    ASSERT_TRUE(WaitForWindowExposed(form));
+    for (int opening = 1; opening <= 2; ++opening) {
+        form->activateWindow();
+        ASSERT_TRUE(WaitForWindowActive(form));
+        Press(Qt::Key_F2);
+        ASSERT_TRUE(WaitFor([] { return OpenFindReplaceWbF() && QApplication::activeWindow() == OpenFindReplaceWbF(); }))
+            << "opening " << opening;
+    }
+}
+
+TEST(FindWindowOnXServerTest, TheFindWindowOpenedFromTheBookTakesTheKeyboard)
+{
+    const XServerRun run = RunOnOwnXServer(QStringLiteral("OwnedWindowsTest.DISABLED_TheFindWindowTakesTheKeyboardOnTheXServer"));
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_TRUE(run.Passed()) << run.output.toStdString();
 }

@@ -23,6 +23,22 @@ class PageOpeningTest : public BookViewTest
 public:
     ScopedChange<SettingInt16> keepFormat {KeepBookFormat, -1};
 
+    // The word processor here hands the page back as it was given.
+    void UseWordStandIn()
+    {
+        QDir().mkpath(Path("Tools"));
+        writeScript(Path("Tools"), "soffice",
+                    WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    }
+    // Opens the file as the user opens a book, once it is written to the books folder.
+    bool Opened(const QString &name, const QByteArray &file)
+    {
+        Write(Path("books/" + name), file);
+        const int before = loads;
+        QString path = Path("books/" + name);
+        form->Show_book(path);
+        return WaitForLoad(form, before);
+    }
     // The text of the first element of the book with this id, or "(none)".
     QString Heading(const QString &id) const
     {
@@ -50,9 +66,7 @@ public:
 // the exported book's body begins with it.
 TEST_F(PageOpeningTest, APagesFirstParagraphStaysInTheStory)
 {
-    // The word processor here hands the page back as it was given.
-    QDir().mkpath(Path("Tools"));
-    writeScript(Path("Tools"), "soffice", WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    UseWordStandIn();
     StartOn("Start.html0", "<HTML><BODY><DIV align=justify>start</DIV></BODY></HTML>");
     const struct
     {
@@ -72,11 +86,7 @@ TEST_F(PageOpeningTest, APagesFirstParagraphStaysInTheStory)
          "Толстый и тонкий", "- Батюшки! - изумился тонкий. - Миша! Друг детства!"},
     };
     for (const auto &c : cases) {
-        Write(Path("books/" + QString::fromUtf8(c.name)), c.page);
-        const int before = loads;
-        QString path = Path("books/" + QString::fromUtf8(c.name));
-        form->Show_book(path);
-        ASSERT_TRUE(WaitForLoad(form, before)) << c.name;
+        ASSERT_TRUE(Opened(QString::fromUtf8(c.name), c.page)) << c.name;
         EXPECT_EQ(Heading("BookTitle"), QString::fromUtf8(c.title)) << c.name;
         EXPECT_EQ(Heading("BookAuthor"), "(none)") << c.name;
         const QStringList paragraphs = Paragraphs();
@@ -96,6 +106,45 @@ TEST_F(PageOpeningTest, APagesFirstParagraphStaysInTheStory)
     }
 }
 
+// Short lines at the head of a page, opened as a user opens it: the first
+// names the author, one word as well as two, the next the title; the story
+// begins after them. A page read as text whose title names the book keeps its
+// first heading in the text: no heading is taken for the author.
+TEST_F(PageOpeningTest, ShortAuthorAndTitleLinesHeadTheBook)
+{
+    UseWordStandIn();
+    StartOn("Start.html0", "<HTML><BODY><DIV align=justify>start</DIV></BODY></HTML>");
+    const QByteArray story = "<p>Через базарную площадь идет полицейский надзиратель Очумелов в новой шинели и с "
+                             "узелком в руке.</p><p>Кругом тишина.</p></body></html>";
+    const QByteArray page = "<html><head><meta charset=\"utf-8\">";
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        const char *author;
+        const char *title;
+        const char *kept; // the text's first line after the head
+    } cases[] = {
+        {"chameleon.html", page + "</head><body><p>Чехов</p><p>Хамелеон</p>" + story, "Чехов", "Хамелеон",
+         "Через базарную площадь"},
+        {"headings.html", page + "</head><body><h2>Чехов</h2><h2>Хамелеон</h2>" + story, "Чехов", "Хамелеон",
+         "Через базарную площадь"},
+        {"guide.txt",
+         page + "<title>Installation Guide</title></head><body><h2>Getting Started</h2><p>Unpack the archive into a "
+                "folder of its own.</p><p>Then run the setup program.</p></body></html>",
+         "(none)", "Installation Guide", "Getting Started"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(Opened(QString::fromUtf8(c.name), c.file)) << c.name;
+        EXPECT_EQ(Heading("BookAuthor"), QString::fromUtf8(c.author)) << c.name;
+        EXPECT_EQ(Heading("BookTitle"), QString::fromUtf8(c.title)) << c.name;
+        QString text = BodyText().simplified();
+        for (const QString &id : {QStringLiteral("BookAuthor"), QStringLiteral("BookTitle")})
+            text.remove(Heading(id));
+        EXPECT_TRUE(text.trimmed().startsWith(QString::fromUtf8(c.kept))) << c.name << ": " << text.toStdString();
+    }
+}
+
 // A page that names no charset is shown in the system's code page. Written in
 // UTF-8, it keeps every letter whose second byte is 160 ("Р", "à", "Š", "Π"),
 // so that the user who picks UTF-8 in the encoding chooser reads it whole, as
@@ -103,14 +152,6 @@ TEST_F(PageOpeningTest, APagesFirstParagraphStaysInTheStory)
 TEST_F(PageOpeningTest, APageWithoutCharsetKeepsItsLetters)
 {
     StartOn("Start.html0", "<HTML><BODY><DIV align=justify>start</DIV></BODY></HTML>");
-    const auto open = [this](const QString &name, const QByteArray &file) {
-        Write(Path("books/" + name), file);
-        const int before = loads;
-        QString path = Path("books/" + name);
-        form->Show_book(path);
-        return WaitForLoad(form, before);
-    };
-
     const QString words = QString::fromUtf8("Речь Рыбака: à la Šuma, Πόλη, Рим");
     const QByteArray page = "<HTML><HEAD></HEAD><BODY><DIV id=words>" + words.toUtf8() + "</DIV></BODY></HTML>";
     const struct
@@ -123,7 +164,7 @@ TEST_F(PageOpeningTest, APageWithoutCharsetKeepsItsLetters)
     };
     for (const auto &book : books) {
         SCOPED_TRACE(book.name);
-        ASSERT_TRUE(open(book.name, book.file));
+        ASSERT_TRUE(Opened(book.name, book.file));
         form->MenuItem("MnEncoding")->trigger();
         EncodingFWindow *chooser = form->findChild<EncodingFWindow *>();
         ASSERT_TRUE(chooser);

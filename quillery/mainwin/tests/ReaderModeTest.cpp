@@ -5,6 +5,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "platform/forms/ToolbarControl.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
@@ -13,6 +14,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/AutoScrollWindow.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
@@ -67,9 +69,9 @@ TEST_F(ReaderModeTest, AFirstRunStartsInTheEditorAndAReopenedBookInTheReaderOnTh
     ASSERT_TRUE(ReaderMode);
     for (int i = 0; i < 4; ++i)
         RunCommand(Entries::ScrollPageDown);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return form->FileDoc->body().scrollTop() > 0 && TopLineText().startsWith(QStringLiteral("Paragraph")); }, 10000))
-        << TopLineText().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return form->FileDoc->body().scrollTop() > 0 && TopLineText().startsWith(QStringLiteral("Paragraph"));
+    })) << TopLineText().toStdString();
     const QString top = TopLineText();
     const int scrollTop = form->FileDoc->body().scrollTop();
     ASSERT_GT(scrollTop, 0);
@@ -77,7 +79,7 @@ TEST_F(ReaderModeTest, AFirstRunStartsInTheEditorAndAReopenedBookInTheReaderOnTh
     UnloadForm1();
 
     Start(QString()); // the next start opens the last book
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TopLineText() == top; }, 10000)) << TopLineText().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return TopLineText() == top; })) << TopLineText().toStdString();
     EXPECT_TRUE(ReaderMode);
     EXPECT_TRUE(BookSaved); // the marks that kept the place were no edits
     CloseAndWait();
@@ -104,7 +106,7 @@ TEST_F(ReaderModeTest, TheEndOfAShortBookIsWhereTheNextStartOpensIt)
 
         Start(QString());
         // Stored as a share of the book's height, the place comes back to a pixel.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(form->FileDoc->body().scrollTop() - end) <= 1; }, 10000))
+        EXPECT_TRUE(WaitFor([&] { return std::abs(form->FileDoc->body().scrollTop() - end) <= 1; }))
             << form->FileDoc->body().scrollTop() << " instead of " << end;
         CloseAndWait();
         UnloadForm1();
@@ -415,11 +417,16 @@ TEST_F(ReaderModeTest, ClosingTheAutoscrollBarGivesTheKeyboardBackToTheBook)
     Start("\"" + Path("books/Long.html0") + "\"");
     form->show();
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(WaitForWindowActive(form));
     form->MenuItem(QStringLiteral("MnMode"))->trigger();
     ASSERT_TRUE(ReaderMode);
+    const ReaderScreen *reader = form->findChild<ReaderScreen *>();
+    ASSERT_NE(reader, nullptr);
     for (int round = 1; round <= 2; ++round) { // the first bar, then one made afresh
         SCOPED_TRACE(round);
+        // The switch re-flows the book, and the return to the reading place that ends a re-flow
+        // gives the keys to the book: the user comes to the bar after it.
+        ASSERT_TRUE(WaitFor([reader] { return !reader->TmpBookmarkTimer->isActive(); }));
         form->MenuReaderF()->Item(QStringLiteral("MnShowAutoscroll"))->trigger();
         AutoScrollWindow *bar = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -429,12 +436,12 @@ TEST_F(ReaderModeTest, ClosingTheAutoscrollBarGivesTheKeyboardBackToTheBook)
         // The user types a speed into the bar's box.
         bar->activateWindow();
         bar->AutoScrollSpeedT->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar->AutoScrollSpeedT; }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == bar->AutoScrollSpeedT; }));
         QTest::keyClicks(bar->AutoScrollSpeedT, QStringLiteral("2"));
         ASSERT_TRUE(bar->AutoScrollSpeedT->hasFocus());
 
         bar->close();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->HTMLread; }, 5000))
+        EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == form->HTMLread; }))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
         EXPECT_FALSE(AutoScrollSettingsShown);
         RunCommand(Entries::StartStopAutoScroll); // stopped, to start again in the next round

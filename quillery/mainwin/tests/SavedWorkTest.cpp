@@ -5,6 +5,7 @@
 #include "MainWindowTestSupport.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "quillery/core/FileOperations.h"
@@ -94,7 +95,7 @@ public:
         other.start(
             QCoreApplication::applicationFilePath(),
             {"--gtest_also_run_disabled_tests", "--gtest_filter=SavedWorkTest.DISABLED_OtherCopyOnTheSameBook"});
-        ASSERT_TRUE(other.waitForFinished(60000));
+        ASSERT_TRUE(WaitForFinished(other));
         ASSERT_EQ(other.exitCode(), 0) << other.readAll().constData();
     }
 };
@@ -127,7 +128,7 @@ TEST_F(SavedWorkTest, QuestionClosedWithoutAnAnswerCancelsTheClose)
             c.dismiss(box);
         });
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isEmpty(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !question.isEmpty(); }));
         EXPECT_EQ(question, "Current file has been changed\r\nDo you want to save the changes?");
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(form->Hooked); // a later close runs its two passes again
@@ -165,7 +166,7 @@ TEST_F(SavedWorkTest, CloseOnAFullDiskStaysOpenAndKeepsWhatWasSaved)
         AnswerMessage(failure);
         AnswerMessage(stay, 1);
         form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !stay.isEmpty(); }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return !stay.isEmpty(); }));
         EXPECT_EQ(failure, "file not saved: \r\n" + working);
         EXPECT_EQ(stay, "The changes could not be saved.\r\nQuillery stays open so that they are not lost. "
                         "Close without them?");
@@ -600,7 +601,7 @@ TEST_F(SavedWorkTest, TheLastCopyToEndKeepsItsOwnSettings)
     ScrollMode = QStringLiteral("MS");
     for (int i = 0; i < 3; ++i)
         Press(Qt::Key_PageDown);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->FileDoc->body().scrollTop() > 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return form->FileDoc->body().scrollTop() > 0; }));
 
     RunOtherCopy("Other.html0", "");
     CloseAndWait();

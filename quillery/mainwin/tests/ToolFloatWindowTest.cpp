@@ -2,6 +2,8 @@
 #include "RecordingEntries.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/OwnXServer.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
@@ -14,7 +16,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -239,50 +240,27 @@ TEST_F(ToolFloatWindowTest, DISABLED_DocksOnTheXServer)
 {
     ScreenWidthPx = 1280;
     form->setGeometry(60, 40, 700, 500);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_TRUE(WaitForWindowExposed(form));
     ToolFloatFWindow *tool = ToolFloatF();
     tool->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    ASSERT_TRUE(WaitForWindowExposed(tool));
     tool->FloatingForm_Arrange();
     const auto docked = [&] {
         const QRect main = form->frameGeometry();
         return tool->frameGeometry().topLeft() == QPoint(main.x() + main.width(), main.y());
     };
-    EXPECT_TRUE(QTest::qWaitFor(docked, 10000)) << "expanded";
+    EXPECT_TRUE(WaitFor(docked)) << "expanded";
     EXPECT_TRUE(tool->windowFlags() & Qt::FramelessWindowHint);
     tool->ToolbarClose_ButtonClick("ShrinkExpand");
-    EXPECT_TRUE(QTest::qWaitFor(docked, 10000)) << "shrunk";
+    EXPECT_TRUE(WaitFor(docked)) << "shrunk";
 }
 
 TEST(ToolFloatOnXServerTest, TheFramelessWindowLandsAtTheMainWindowsRightEdgeAndStaysThereShrunk)
 {
-    // An X server of the test's own, on a display number it chooses; none installed, no test.
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
-    if (!server.waitForStarted(5000))
-        GTEST_SKIP() << "no Xvfb";
-    QByteArray display;
-    while (!display.contains('\n') && server.waitForReadyRead(10000))
-        display += server.readAllStandardOutput();
-    if (display.trimmed().isEmpty()) {
-        server.kill();
-        server.waitForFinished();
-        GTEST_SKIP() << "Xvfb gave no display";
-    }
-    QProcess session;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
-    session.setProcessEnvironment(environment);
-    session.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_also_run_disabled_tests", "--gtest_filter=ToolFloatWindowTest.DISABLED_DocksOnTheXServer"});
-    const bool finished = session.waitForFinished(60000);
-    const QByteArray output = session.readAll();
-    server.kill();
-    server.waitForFinished();
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    const XServerRun run = RunOnOwnXServer(QStringLiteral("ToolFloatWindowTest.DISABLED_DocksOnTheXServer"));
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_TRUE(run.Passed()) << run.output.toStdString();
 }
 
 } // namespace

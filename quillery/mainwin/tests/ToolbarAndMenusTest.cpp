@@ -1,5 +1,6 @@
 #include "BookViewFixture.h"
 #include "platform/forms/ToolbarControl.h"
+#include "platform/testing/WaitFor.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/PopupMenuTrees.h"
@@ -137,7 +138,7 @@ TEST_F(ToolbarAndMenusTest, CustomisedToolbarComesBackAtTheNextStart)
     ASSERT_EQ(customised.size(), 36);
     EXPECT_EQ(customised.first(), "");
     form->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form->isVisible(); }));
     UnloadForm1();
 
     StartOn("Story.html0", TwoLinePage);
@@ -272,7 +273,7 @@ TEST_F(ToolbarAndMenusTest, ReaderMenuOpensTheEditorMenuLaterAndFocusesTheBookma
     clock.start();
     form->MenuReaderF()->Item("MnShowEditorMenu")->trigger();
     EXPECT_FALSE(EditorMenu()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return EditorMenu()->isVisible(); }));
     EXPECT_GE(clock.elapsed(), 90);
     EditorMenu()->close();
 
@@ -283,7 +284,7 @@ TEST_F(ToolbarAndMenusTest, ReaderMenuOpensTheEditorMenuLaterAndFocusesTheBookma
     entries->clear();
     form->MenuReaderF()->Item("MnShowBookmarks")->trigger();
     EXPECT_EQ(entries->argsOf("BookMarksF"), QVariantList{"owned"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &bookmarks; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &bookmarks; }));
 }
 
 TEST_F(ToolbarAndMenusTest, RightClickOpensTheEditorMenuWhichBringsTheHiddenMenuBarBack)
@@ -291,14 +292,14 @@ TEST_F(ToolbarAndMenusTest, RightClickOpensTheEditorMenuWhichBringsTheHiddenMenu
     StartOn("Story.html0", TwoLinePage);
     form->resize(800, 600);
     Click(QPoint(40, 10), Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return EditorMenu()->isVisible(); }));
     EXPECT_FALSE(form->MenuEditorF()->Item("MnShowUpperMenu")->isVisible());
     EditorMenu()->close();
 
     form->MenuItem("MnHideMenu")->trigger();
     EXPECT_FALSE(form->menuBar()->isVisible());
     Click(QPoint(40, 10), Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return EditorMenu()->isVisible(); }));
     QAction *showUpper = form->MenuEditorF()->Item("MnShowUpperMenu");
     ASSERT_TRUE(showUpper->isVisible());
     EditorMenu()->close();

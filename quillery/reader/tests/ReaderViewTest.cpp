@@ -4,6 +4,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/sound/Sound.h"
 #include "platform/testing/UndoAroundMark.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
@@ -793,9 +794,9 @@ TEST_F(ReaderSwitch, TheReturnToTheBookmarkGivesTheKeysToTheBook)
     fonts.show();
     fonts.activateWindow();
     list.setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+    ASSERT_TRUE(WaitFor([&] { return list.hasFocus(); }));
     screen->ReturnToTemporalBookmark();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
+    EXPECT_TRUE(WaitFor([&] { return view.hasFocus(); }));
 }
 
 } // namespace
@@ -833,7 +834,7 @@ TEST_F(ReaderSwitch, UndoAndRedoAroundTheReflowMarkGiveBackExactlyTheBook)
         const Node &mark = *doc.getElementById(TemporalBookmarkId).node();
         caretPast({mark.parent->shared_from_this(), mark.indexInParent() + 1});
     };
-    rounds.markGone = [] { return QTest::qWaitFor([] { return !TemporalBookmarkSet; }, 10000); };
+    rounds.markGone = [] { return WaitFor([] { return !TemporalBookmarkSet; }); };
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&view, k, modifiers);
     };

@@ -127,6 +127,7 @@ class ChangeFontWindowTest : public ReaderScreenFixture
 protected:
     QTemporaryDir folder;
     std::unique_ptr<ChangeFontWindow> fonts;
+    qint64 clockMs = 0; // the window's clock, which moves only when a test moves it
 
     void SetUp() override
     {
@@ -144,6 +145,7 @@ protected:
         ChangeFontSetup setup;
         setup.folder = folder.path();
         setup.chooseFont = [](QWidget *) { return QStringLiteral("DejaVu Sans"); };
+        setup.millisecondClock = [this] { return clockMs; };
         fonts = std::make_unique<ChangeFontWindow>(*screen, setup);
         fonts->show();
         activate();
@@ -246,13 +248,11 @@ TEST_F(ChangeFontWindowTest, WithTextSelectedItFormatsTheSelection)
     EXPECT_EQ(ViewFontFace, QStringLiteral("Times New Roman")); // the book's own font is untouched
 
     // An activation right after the handover is the same visit; a later one shows the selection's font.
-    // The handover is taken again just before, so the formatting above, however slow, does not
-    // use up the quiet time.
-    activate();
     fonts->Text1->clear();
+    clockMs += 299;
     activate();
     EXPECT_TRUE(fonts->Text1->text().isEmpty());
-    QTest::qWait(350); // the quiet time after the handover is what is tested
+    clockMs += 1; // the quiet time after the handover is over
     activate();
     EXPECT_EQ(fonts->Text1->text(), QStringLiteral("Verdana"));
     EXPECT_EQ(fonts->Text2->text(), QStringLiteral("x-large"));

@@ -158,14 +158,15 @@ TEST_F(TextGlobalsTest, NormalizeAuthorList)
     EXPECT_FALSE(NormalizeAuthorList());
 }
 
-// Lines that open a story (talk, however it is set, and sentences) and lines
-// that name authors, as the first lines of pages and books hold them.
+// Lines that open a story (talk, however it is set, and sentences), lines
+// that name authors and lines of one word that may, as the first lines of
+// pages and books hold them.
 TEST_F(TextGlobalsTest, StoryLinesAndAuthorLines)
 {
     const struct
     {
         const char *line;
-        bool story, author;
+        bool story, author, oneName = false;
     } cases[] = {
         {"– Батюшки! – изумился тонкий. – Миша!", true, false},
         {"— Так ты кусаться, окаянная?", true, false},
@@ -184,8 +185,25 @@ TEST_F(TextGlobalsTest, StoryLinesAndAuthorLines)
         {"Иван Петров и Мария Петрова", false, true},
         {"«Толстый и тонкий»", false, false},
         {"Толстый и тонкий", false, false},
-        {"Хамелеон", false, false},
-        {"Options", false, false},
+        {"Хамелеон", false, false, true},
+        {"Options", false, false, true},
+        {"Гомер", false, false, true},
+        {"Homer", false, false, true},
+        {"ВОЛЬТЕР", false, false, true},
+        {"А.П.Чехов", false, true},
+        {"J.R.R. Tolkien", false, true},
+        {"Антон Чехов (1860–1904)", false, true},
+        {"Вольтер (1694—1778)", false, true},
+        {"Voltaire, 1694-1778", false, true},
+        {"Толстой Л. Н. [1828 - 1910]", false, true},
+        {"Hamlet (1603)", false, false},
+        {"1812 (1812-1814)", false, false},
+        {"Top", false, false, true},
+        {"IV", false, false},
+        {"XII.", false, false},
+        {"bc", false, false},
+        {"1.2", false, false},
+        {"Next:", false, false},
         {"Version 11.0", false, false},
         {"bc Command Manual", false, false},
         {"Next: Introduction, Previous: (dir), Up: (dir) [Contents]", false, false},
@@ -197,6 +215,7 @@ TEST_F(TextGlobalsTest, StoryLinesAndAuthorLines)
         const QString line = QString::fromUtf8(c.line);
         EXPECT_EQ(IsStoryLine(line), c.story) << c.line;
         EXPECT_EQ(IsAuthorLine(line), c.author) << c.line;
+        EXPECT_EQ(IsOneNameLine(line), c.oneName) << c.line;
     }
 }
 

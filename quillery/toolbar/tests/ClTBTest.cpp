@@ -1,4 +1,5 @@
 #include "ToolbarFixture.h"
+#include "platform/testing/WaitFor.h"
 
 #include <QTest>
 
@@ -148,7 +149,7 @@ TEST_F(ClTBTest, RebuildPaintsTheToolbarOnce)
     bar->setParent(&window);
     window.resize(400, 60);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(WaitForWindowExposed(&window));
     Bind();
     Store("Custom Toolbar", QStringLiteral("5,4,3,2,1,9,8,7"));
     QCoreApplication::processEvents();

@@ -52,22 +52,22 @@ TEST(EndToEndTest, BrowsesALibraryAndASearchEngineAndKeepsWhatItShouldOnClosing)
     window->EndProgram = [&] { ended = true; };
     window->Form_Load({server.Url("/library")});
     window->show();
-    ASSERT_TRUE(WaitUntil([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Library Page"; }));
+    ASSERT_TRUE(WaitFor([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Library Page"; }));
     EXPECT_EQ(window->AddressBox->text(), server.Url("/library"));
 
     window->ToolbarButton(QStringLiteral("Search"))->trigger();
     ASSERT_TRUE(SearchF()->isVisible());
     SearchF()->ListNames->setCurrentRow(0);
     SearchF()->ListNames_DblClick();
-    ASSERT_TRUE(WaitUntil([&] { return window->SearchComplete && window->windowTitle() == "Web Search: Engine Page"; }));
+    ASSERT_TRUE(WaitFor([&] { return window->SearchComplete && window->windowTitle() == "Web Search: Engine Page"; }));
     EXPECT_EQ(SearchRecentUrls.first(), server.Url("/engine"));
 
     auto *pane = static_cast<WebEnginePane *>(window->WebSearch);
     const QPoint link = ElementCentre(pane->View(), QStringLiteral("next"));
     ASSERT_FALSE(link.isNull());
-    ASSERT_TRUE(WaitUntil([&] { return pane->View()->focusProxy() != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return pane->View()->focusProxy() != nullptr; }));
     ClickOn(pane->View()->focusProxy(), link);
-    ASSERT_TRUE(WaitUntil([&] { return window->SearchComplete && window->windowTitle() == "Web Search: Found Page"; }));
+    ASSERT_TRUE(WaitFor([&] { return window->SearchComplete && window->windowTitle() == "Web Search: Found Page"; }));
     EXPECT_EQ(window->AddressBox->text(), server.Url("/found"));
     EXPECT_EQ(SearchRecentUrls.mid(0, 2), (QStringList {server.Url("/found"), server.Url("/engine")}));
     EXPECT_EQ(SearchRecentTitles.first(), QStringLiteral("Found Page"));

@@ -55,10 +55,10 @@ TEST(OwnFiles, EveryCharacterComesBackAndCodePageTextsAreWrittenAsBefore)
     const OwnFile files[] = {
         {"download folder", "Tovrelay.ini",
          [](const QString &value) {
-             DownOutPath = value;
+             DownOutPath = "/media/" + value; // a folder is read only as an absolute path
              SaveOneDownloadNamed("book.fb2");
          },
-         [] { return RestoredDownloads([] { return DownOutPath; }); }},
+         [] { return RestoredDownloads([] { return DownOutPath.mid(7); }); }},
         {"download name, its partial and saved paths", "Tovrelay.ini",
          [](const QString &value) { SaveOneDownloadNamed(value); },
          [] {

@@ -71,7 +71,7 @@ std::unique_ptr<QMimeData> DragFromPage(QWebEngineView *view, const QString &id)
         QCoreApplication::sendEvent(target, &move);
         QTest::qWait(30); // the moves are paced as a hand's: the page starts its drag between them
     }
-    WaitUntil([&] { return catcher.data != nullptr; }, 10000);
+    (void)WaitFor([&] { return catcher.data != nullptr; });
     const QPoint end = from + QPoint(120, 60);
     QMouseEvent release(QEvent::MouseButtonRelease, end, target->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(target, &release);
@@ -94,16 +94,14 @@ bool SaveLinkFromMenu(QWebEngineView *view, const QString &id)
     QAction *save = view->pageAction(QWebEnginePage::DownloadLinkToDisk);
     ClickOn(view->focusProxy(), ElementCentre(view, id), Qt::RightButton);
     QMenu *menu = nullptr;
-    WaitUntil(
-        [&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *shown = qobject_cast<QMenu *>(widget);
-                if (shown && shown->isVisible() && shown->actions().contains(save))
-                    menu = shown;
-            }
-            return menu != nullptr;
-        },
-        10000);
+    (void)WaitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *shown = qobject_cast<QMenu *>(widget);
+            if (shown && shown->isVisible() && shown->actions().contains(save))
+                menu = shown;
+        }
+        return menu != nullptr;
+    });
     if (!menu)
         return false;
     save->trigger();
@@ -123,10 +121,10 @@ struct BooksWindow
         window->EndProgram = [] {};
         window->Form_Load({server.Url("/books")});
         window->show();
-        if (!WaitUntil([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Books"; }))
+        if (!WaitFor([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Books"; }))
             return;
         auto *pane = static_cast<WebEnginePane *>(window->Browser);
-        if (WaitUntil([&] { return pane->View()->focusProxy() != nullptr; }))
+        if (WaitFor([&] { return pane->View()->focusProxy() != nullptr; }))
             view = pane->View();
         RestoreDownloadList();
     }
@@ -192,10 +190,10 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
         server.files[path] = bytes;
         const qsizetype before = DownFileLocation.size();
         route.send();
-        ASSERT_TRUE(WaitUntil([&] { return DownFileLocation.size() > before; }, 20000)) << "no download was added";
+        ASSERT_TRUE(WaitFor([&] { return DownFileLocation.size() > before; })) << "no download was added";
         const int e = static_cast<int>(DownFileLocation.size()) - 1;
         EXPECT_EQ(DownFileLocation[e], server.Url(QString::fromLatin1(path)));
-        ASSERT_TRUE(WaitUntil([&] { return DownStatus[e] == "finished" || DownStatus[e].startsWith("failed"); }));
+        ASSERT_TRUE(WaitFor([&] { return DownStatus[e] == "finished" || DownStatus[e].startsWith("failed"); }));
         EXPECT_EQ(DownStatus[e], "finished");
         EXPECT_EQ(readBytes(DownSavedAs[e]), bytes);
         EXPECT_EQ(DownSavedAs[e], DownOutPath + "/" + route.id + QStringLiteral("-книга.bin"));
@@ -214,7 +212,7 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
         });
         const qsizetype before = DownFileLocation.size();
         ClickOn(view->focusProxy(), ElementCentre(view, id));
-        ASSERT_TRUE(WaitUntil([&] { return PendingModalAnswers() == 0; }, 20000)) << "nothing was said";
+        ASSERT_TRUE(WaitFor([&] { return PendingModalAnswers() == 0; })) << "nothing was said";
         EXPECT_TRUE(shown.contains(QStringLiteral("from a \"%1:\" address").arg(id))) << shown.toStdString();
         EXPECT_TRUE(shown.contains("The file was not saved.")) << shown.toStdString();
         EXPECT_EQ(DownFileLocation.size(), before);
@@ -241,7 +239,7 @@ TEST(PaneDownloads, AClickedBookTheListHoldsIsAskedAboutBeforeItsServerIs)
 
     const qsizetype listed = DownFileLocation.size();
     clickBook();
-    ASSERT_TRUE(WaitUntil([&] { return DownFileLocation.size() > listed && DownStatus.last() == "finished"; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return DownFileLocation.size() > listed && DownStatus.last() == "finished"; }));
     ASSERT_EQ(server.requested.count(path), 1);
     EXPECT_EQ(UnansweredModals(), 0);
 
@@ -265,7 +263,7 @@ TEST(PaneDownloads, AClickedBookTheListHoldsIsAskedAboutBeforeItsServerIs)
             (c.answer == "yes" ? message->BoxBut : message->But2)->click();
         });
         clickBook();
-        ASSERT_TRUE(WaitUntil([&] { return PendingModalAnswers() == 0; }, 20000)) << "nothing was asked";
+        ASSERT_TRUE(WaitFor([&] { return PendingModalAnswers() == 0; })) << "nothing was asked";
         EXPECT_TRUE(question.contains("has already been downloaded")) << question.toStdString();
         EXPECT_EQ(requestsAsked, 1);
         EXPECT_EQ(rowsAsked, rows);
@@ -275,12 +273,82 @@ TEST(PaneDownloads, AClickedBookTheListHoldsIsAskedAboutBeforeItsServerIs)
             EXPECT_TRUE(QDir(ProgramFolder + "/Downloads/partial").isEmpty());
         } else {
             ASSERT_EQ(DownFileLocation.size(), rows + 1);
-            ASSERT_TRUE(WaitUntil([&] { return DownStatus.last() == "finished" || DownStatus.last().startsWith("failed"); }));
+            ASSERT_TRUE(
+                WaitFor([&] { return DownStatus.last() == "finished" || DownStatus.last().startsWith("failed"); }));
             EXPECT_EQ(readBytes(DownSavedAs.last()), bytes);
             EXPECT_EQ(DownSavedAs.last(), DownOutPath + "/" + c.numberedFile);
         }
         EXPECT_EQ(server.requested.count(path), c.requestsAfter);
     }
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// A book whose server stops half-way ends as it does when dropped on the browser's target: no question, the
+// download failed as "connection lost". After a clean close the engine asks the server again by itself (it
+// throws away what it received) before it offers the file a second time; that second transfer is refused at
+// once, so the row keeps one transfer. Restart then fetches it as every download of the list.
+TEST(PaneDownloads, ABookCutOffHalfWayFailsAsConnectionLostWhereverItStarted)
+{
+    ASSERT_TRUE(webEnginePrepared);
+    PageServer server;
+    QByteArray links;
+    for (const char *id : {"click-close", "click-reset"})
+        links += QByteArray("<a id=") + id + " href='/files/" + id
+            + ".bin' style='display:block;font-size:40px;margin:10px'>" + id + "</a>";
+    server.pages["/books"]
+        = "<html><head><title>Books</title></head><body style='margin:0'>" + links + "</body></html>";
+    BooksWindow books(server);
+    ASSERT_TRUE(books.folder.isValid());
+    ASSERT_TRUE(books.view);
+    QWebEngineView *view = books.view;
+
+    const struct
+    {
+        QString id;
+        PageServer::Cut cut;
+        bool click; // else dropped on the browser's target
+        int requests;
+    } cases[] = {
+        {"click-close", PageServer::Cut::Close, true, 2},
+        {"click-reset", PageServer::Cut::Reset, true, 1},
+        {"mouth-close", PageServer::Cut::Close, false, 1},
+        {"mouth-reset", PageServer::Cut::Reset, false, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        const QByteArray path = "/files/" + c.id.toLatin1() + ".bin";
+        server.files[path] = QByteArray(20000, 'b');
+        server.cutOff[path] = c.cut;
+        const qsizetype before = DownFileLocation.size();
+        if (c.click) {
+            ClickOn(view->focusProxy(), ElementCentre(view, c.id));
+        } else {
+            QMimeData link;
+            link.setText(server.Url(QString::fromLatin1(path)));
+            DropOn(books.window->Mouth, &link);
+        }
+        ASSERT_TRUE(WaitFor([&] { return DownFileLocation.size() > before; })) << "no download was added";
+        const int e = static_cast<int>(before);
+        ASSERT_TRUE(WaitFor([&] { return DownStatus[e].startsWith("failed") || DownStatus[e] == "finished"; }))
+            << DownStatus[e].toStdString();
+        EXPECT_EQ(DownStatus[e], "failed: connection lost");
+        EXPECT_EQ(DownloaderF()->DownloadList->topLevelItem(e - 2)->text(1), "failed: connection lost");
+        EXPECT_EQ(DownFileLocation.size(), before + 1);
+        EXPECT_EQ(server.requested.count(path), c.requests);
+        EXPECT_EQ(QDir(DownOutPath).entryList(QDir::Files), QStringList());
+    }
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    // Restart of the row whose first transfer the engine had: one request, cut off as before.
+    QTreeWidget *list = DownloaderF()->DownloadList;
+    list->clearSelection();
+    list->topLevelItem(0)->setSelected(true);
+    DownloaderF()->Toolbar1_ButtonClick("Restart");
+    ASSERT_TRUE(WaitFor(
+        [&] { return server.requested.count("/files/click-close.bin") == 3 && DownStatus[2].startsWith("failed"); }))
+        << DownStatus[2].toStdString();
+    EXPECT_EQ(DownStatus[2], "failed: connection lost");
+    EXPECT_EQ(list->topLevelItem(0)->text(3), "50%");
     EXPECT_EQ(UnansweredModals(), 0);
 }
 

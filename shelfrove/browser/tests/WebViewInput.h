@@ -3,10 +3,10 @@
 // Driving a real WebEngine view in the tests as a person would: waiting on the event loop, finding an
 // element on the page, clicking into the widget that Chromium renders into.
 
+#include "platform/testing/WaitFor.h"
 #include "shelfrove/browser/WebEnginePane.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWebEnginePage>
@@ -20,14 +20,6 @@ inline const bool webEnginePrepared = [] {
     return true;
 }();
 
-inline bool WaitUntil(const std::function<bool()> &done, int ms = 60000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return done();
-}
-
 // The centre of the element, in the page's widget coordinates.
 inline QPoint ElementCentre(QWebEngineView *view, const QString &id)
 {
@@ -37,7 +29,7 @@ inline QPoint ElementCentre(QWebEngineView *view, const QString &id)
                        "return [r.left + r.width / 2, r.top + r.height / 2];})()")
             .arg(id),
         [&](const QVariant &result) { answer = result; });
-    if (!WaitUntil([&] { return answer.isValid(); }))
+    if (!WaitFor([&] { return answer.isValid(); }))
         return {};
     const QVariantList xy = answer.toList();
     const double zoom = view->zoomFactor();

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(Settings, TypedEditsAreDroppedByTheCloseBoxButDefaultStays)
     DownProxyUser = "me";
     DownSet()->PortB->setText("9999");
     DownSet()->close();
-    WaitFor([] { return false; }, 10);
+    QTest::qWait(10);
     EXPECT_EQ(DownProxyPort, "3128");
 
     DownSet()->default_Click();
@@ -108,13 +109,13 @@ TEST_F(Settings, OkRefusesAnOutputFolderThatIsNotThere)
     const struct
     {
         QString typed;
-        bool taken;
+        QString why; // empty when the folder is taken
     } cases[] = {
-        {folder.filePath("no such folder"), false},
-        {folder.filePath("a file"), false},
-        {"books", false}, // a folder of the working directory, wherever that is
-        {"", false},
-        {folder.filePath("books"), true},
+        {folder.filePath("no such folder"), "no such folder: " + folder.filePath("no such folder")},
+        {folder.filePath("a file"), "no such folder: " + folder.filePath("a file")},
+        {"books", "not a whole path: books"}, // a folder of the working directory, wherever that is
+        {"", "no folder is given"}, // the root
+        {folder.filePath("books"), {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -123,16 +124,17 @@ TEST_F(Settings, OkRefusesAnOutputFolderThatIsNotThere)
         dialog->OutPathB->setText(c.typed);
         dialog->PortB->setText("3128");
         QString message;
-        if (!c.taken)
+        const bool taken = c.why.isEmpty();
+        if (!taken)
             AnswerBox("", &message);
         dialog->ok->click();
         EXPECT_EQ(PendingModalAnswers(), 0);
-        if (c.taken) {
+        if (taken) {
             EXPECT_EQ(DownOutPath, c.typed);
             EXPECT_EQ(DownProxyPort, "3128");
             EXPECT_FALSE(dialog->isVisible());
         } else {
-            EXPECT_EQ(message, "Error\r\nThe path was not chosen\r\nno such folder: " + c.typed);
+            EXPECT_EQ(message, "Error\r\nThe path was not chosen\r\n" + c.why);
             EXPECT_EQ(DownOutPath, before);
             EXPECT_EQ(DownProxyPort, "80");
             EXPECT_TRUE(dialog->isVisible());

@@ -48,7 +48,7 @@ struct Window : DownloaderFixture
     {
         if (window)
             delete window.data();
-        WaitFor([] { return false; }, 10);
+        QTest::qWait(10);
     }
     DownloaderFWindow *Open()
     {
@@ -141,7 +141,7 @@ TEST_F(Window, EmptyListLayoutAndColumnClicks)
     }
 
     window->showMaximized();
-    EXPECT_TRUE(WaitFor([&] { return !window->isMaximized(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !window->isMaximized(); }));
 }
 
 // The bookkeeping columns are there at width 0: a drag at the divider after the last column with a width opens
@@ -531,8 +531,7 @@ TEST_F(Window, ClosingDuringATransferSavesTheRowsWithoutConnection)
     Drop(slow.Url("/s.zip"));
     ASSERT_TRUE(WaitFor([&] { return DownStatus[2] == "downloading"; }));
     window->close();
-    WaitFor([] { return false; }, 20);
-    EXPECT_FALSE(DownloaderFLoaded());
+    EXPECT_TRUE(WaitFor([] { return !DownloaderFLoaded(); }));
     EXPECT_EQ(DownListCount, 1);
 
     ForgetDownloads();
@@ -608,7 +607,8 @@ TEST_F(Window, ADownloadIsFinishedOnlyWhenItHoldsWhatTheServerSaidItSent)
         ASSERT_TRUE(WaitFor([&] { return DownStatus.value(e).startsWith("f") && DownConnectionInd[e] == -1; }))
             << DownStatus.value(e).toStdString();
         EXPECT_EQ(DownStatus[e], c.status);
-        WaitFor([] { return false; }, 300); // the counts reach the row a few times a second
+        // The counts reach the row a few times a second; a wrong one shows in the checks below.
+        (void)WaitFor([&] { return Cell(i, 4) == c.size && Cell(i, 3) == c.progress; });
         EXPECT_EQ(Cell(i, 1), c.status);
         EXPECT_EQ(Cell(i, 4), c.size);
         EXPECT_EQ(Cell(i, 3), c.progress);

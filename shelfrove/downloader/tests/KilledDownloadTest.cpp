@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QTest>
 #include <QTreeWidget>
 #include <csignal>
 #include <cstdio>
@@ -39,7 +40,7 @@ struct KilledDownload : DownloaderFixture
     {
         if (DownloaderFLoaded())
             delete DownloaderF();
-        WaitFor([] { return false; }, 10);
+        QTest::qWait(10);
         DownloaderFixture::TearDown();
     }
 };
@@ -55,7 +56,7 @@ TEST(KilledDownloadCopy, DISABLED_CopyToBeKilled)
     data.setText(qEnvironmentVariable(LinkVariable));
     window->DownloadList_OLEDragDrop(&data);
     for (qint64 reported = -1;;) {
-        WaitFor([&] { return DownBytesReceived.value(3) != reported; }, 1000);
+        (void)WaitFor([&] { return DownBytesReceived.value(3) != reported; });
         reported = DownBytesReceived.value(3);
         std::printf("%s%lld\n", ReceivedMark, static_cast<long long>(reported));
         std::fflush(stdout);
@@ -84,7 +85,7 @@ TEST(KilledDownloadCopy, DISABLED_CopyKilledAsItFinishes)
     QMimeData data;
     data.setText(qEnvironmentVariable(LinkVariable));
     window->DownloadList_OLEDragDrop(&data);
-    WaitFor([] { return false; }, 30000);
+    (void)WaitFor([] { return false; }); // runs until the kill
 }
 
 // Runs one of the copies above on the test's program folder, fetching the link.
@@ -125,15 +126,12 @@ TEST_F(KilledDownload, NextStartHasTheListAndThePartialFileAndResumes)
     QByteArray output;
     const QByteArray received = ReceivedMark + QByteArray::number(FirstPart) + '\n';
     // The server sends the first part and then holds the connection open: the copy is killed mid-transfer.
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            output += copy.readAllStandardOutput();
-            return output.contains(received);
-        },
-        30000))
-        << output.constData();
+    ASSERT_TRUE(WaitFor([&] {
+        output += copy.readAllStandardOutput();
+        return output.contains(received);
+    })) << output.constData();
     copy.kill();
-    ASSERT_TRUE(copy.waitForFinished(10000));
+    ASSERT_TRUE(WaitForFinished(copy));
     ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit) << "the copy ended before it was killed";
 
     // The next start: both rows come back, the killed one interrupted, with its partial file as the copy wrote
@@ -200,7 +198,7 @@ TEST_F(KilledDownload, KilledAsItFinishesComesBackFinished)
 
     QProcess copy;
     StartCopy(copy, folder.path(), link, "DISABLED_CopyKilledAsItFinishes");
-    ASSERT_TRUE(WaitFor([&] { return copy.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return copy.state() == QProcess::NotRunning; }));
     ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit) << copy.readAllStandardOutput().constData();
     ASSERT_EQ(readBytes(DownOutPath + "/story(0).zip"), book) << "the copy was killed before it moved the file";
 
@@ -266,5 +264,58 @@ TEST_F(KilledDownload, ARowWhoseFileStandsInTheOutputFolderWithItsSizeIsFinished
         EXPECT_EQ(window->DownloadList->topLevelItem(0)->text(1), c.statusAtStart);
         EXPECT_EQ(window->DownloadList->topLevelItem(0)->text(3), c.progressAtStart);
         EXPECT_EQ(readBytes(DownSavedAs[2]), c.saved);
+    }
+}
+
+// The download folder is the only place a download is written. A row whose "saved as" path, as the list file
+// holds it, lies elsewhere is not finished at the next start by a file of its size found there, and Restart puts
+// its file into the download folder under that name, never at the path the row names.
+TEST_F(KilledDownload, ARowWhoseSavedAsLiesOutsideTheDownloadFolderIsNotFinishedThereNorWrittenThere)
+{
+    const QByteArray book = Book();
+    const QString outside = folder.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QByteArray othersFile(6000, 'o'); // of the row's size, as /etc/passwd might be
+    const QString elsewhere = outside + "/story.zip";
+    const QString inFolder = DownOutPath + "/story.zip";
+    const struct
+    {
+        const char *name;
+        QString savedAs;
+        QString link; // a link at "saved as" leading there; empty for none
+        const char *finishedAs; // the name Restart saves the file under in the download folder
+    } cases[] = {
+        {"an absolute path elsewhere", elsewhere, {}, "story.zip"},
+        {"a path that climbs out of the folder", DownOutPath + "/../outside/story.zip", {}, "story.zip"},
+        {"a relative path", QDir::current().relativeFilePath(elsewhere), {}, "story.zip"},
+        {"a link in the folder to a file elsewhere", inFolder, elsewhere, "story(0).zip"},
+        {"a link in the folder that leads nowhere", inFolder, outside + "/missing.zip", "story(0).zip"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (DownloaderFLoaded())
+            delete DownloaderF();
+        for (const QString &name : QDir(DownOutPath).entryList(QDir::Files | QDir::System))
+            QFile::remove(DownOutPath + "/" + name);
+        writeBytes(elsewhere, othersFile);
+        if (!c.link.isEmpty())
+            ASSERT_TRUE(QFile::link(c.link, inFolder));
+        ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", book, "Content-Length: 6000\r\n")}}}});
+        SaveOneDownload("story.zip", "downloading", server.Url("/story.zip"), "6000", 1024);
+        DownSavedAs[2] = c.savedAs;
+        ASSERT_TRUE(SaveDownloaderSettings());
+
+        RedimDownloadArrays(-1); // the next start
+        DownloaderFWindow *window = DownloaderF();
+        ASSERT_EQ(window->DownloadList->topLevelItemCount(), 1);
+        EXPECT_EQ(DownStatus[2], "failed: interrupted");
+
+        window->DownloadList->topLevelItem(0)->setSelected(true);
+        window->Toolbar1_ButtonClick("Restart");
+        ASSERT_TRUE(WaitFor([] { return DownStatus[2] == "finished"; })) << DownStatus[2].toStdString();
+        EXPECT_EQ(DownSavedAs[2], DownOutPath + "/" + c.finishedAs);
+        EXPECT_EQ(readBytes(DownOutPath + "/" + c.finishedAs), book);
+        EXPECT_EQ(readBytes(elsewhere), othersFile);
+        EXPECT_FALSE(QFileInfo::exists(outside + "/missing.zip"));
     }
 }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,7 +52,7 @@ struct Transfers : ::testing::Test
     void TearDown() override
     {
         transfers.reset();
-        WaitFor([] { return false; }, 10); // let released connections go
+        QTest::qWait(10); // let released connections go
     }
 
     // Appends a download the way a drop queues it, and starts it.

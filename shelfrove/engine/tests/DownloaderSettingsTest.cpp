@@ -258,3 +258,29 @@ TEST_F(DownloaderSettingsFile_, TheListIsWrittenWholeAndOnlyOnceItWasRead)
     EXPECT_EQ(DownListCount, 4);
     EXPECT_EQ(DownFileName.value(5), "new.zip");
 }
+
+// Downloads are written only into a folder named by an absolute path: an empty folder would send them to the root,
+// a relative one (a stored Windows path among them) into wherever the program was started. Such a folder is read
+// as the default one; an absolute folder is read as stored, also one that is not there now (a disk not mounted).
+TEST_F(DownloaderSettingsFile_, AnOutputFolderThatIsNoAbsolutePathIsReadAsTheDefault)
+{
+    const struct
+    {
+        QString stored, read;
+    } cases[] = {
+        {"", folder.filePath("Downloads")},
+        {"Downloads", folder.filePath("Downloads")},
+        {"../books", folder.filePath("Downloads")},
+        {"c:\\books", folder.filePath("Downloads")},
+        {"/media/reader/Книги", "/media/reader/Книги"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        DownOutPath = c.stored;
+        DownProxyPort = "3128";
+        ASSERT_TRUE(SaveDownloaderSettings());
+        ASSERT_TRUE(RestoreDownloaderSettings());
+        EXPECT_EQ(DownOutPath, c.read);
+        EXPECT_EQ(DownProxyPort, "3128");
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,14 @@ TEST(FsoFileOperations, MoveKeepsAnExistingTargetAndReportsOk)
     EXPECT_EQ(Read(source), "second");
     EXPECT_EQ(FsoFileOperation(FsoMoveFile, dir.filePath("missing"), dir.filePath("b")), "");
     EXPECT_FALSE(QFile::exists(dir.filePath("b")));
+
+    // A link that leads nowhere is a name in use too: a move onto it would make the file it names, elsewhere.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere/made"), dir.filePath("link.zip")));
+    EXPECT_EQ(FsoFileOperation(FsoMoveFile, source, dir.filePath("link.zip")), "");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere/made")));
+    EXPECT_EQ(Read(source), "second");
+    EXPECT_EQ(FreeFileName(dir.filePath("link.zip")), dir.filePath("link(0).zip"));
 }
 
 TEST(FsoFileOperations, DeleteCopyAndFolders)

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -172,7 +173,7 @@ TEST_F(HttpTransfer, RepliesGivenInPiecesEndAsTheyShould)
         ScriptedServer server({{{-1, c.chunks}}});
         connection.FetchURLString(server.Url("/file"));
         ASSERT_TRUE(WaitFor([&] { return log.Ended(); })) << log.events.join(", ").toStdString();
-        WaitFor([] { return false; }, 30); // nothing may follow the end
+        QTest::qWait(30); // nothing may follow the end
         EXPECT_EQ(log.Summary(), c.events);
         EXPECT_EQ(connection.HTTPReply(), c.httpReply);
         EXPECT_EQ(connection.DownloadLength(), c.downloadLength);
@@ -725,7 +726,7 @@ TEST_F(HttpTransfer, OwnerMayReleaseTheConnectionInsideItsHandler)
     QObject::connect(owned, &DataConnection::Disconnected, [&](int) { seen << "disconnected"; });
     owned->FetchURLString(server.Url("/file"));
     ASSERT_TRUE(WaitFor([&] { return owned.isNull(); }));
-    WaitFor([] { return false; }, 50);
+    QTest::qWait(50);
     ASSERT_EQ(seen.size(), 1); // the first count, then nothing more
     EXPECT_NE(seen[0], "disconnected");
 }

@@ -29,16 +29,14 @@ public:
         process.setStandardInputFile(QProcess::nullDevice());
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start();
-        if (!process.waitForStarted(5000))
+        if (!WaitForStarted(process))
             return;
         // Ready once it accepts a connection; bounded in time.
-        ready = WaitFor(
-            [&] {
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress::LocalHost, port);
-                return probe.waitForConnected(100);
-            },
-            5000);
+        ready = WaitFor([&] {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, port);
+            return probe.waitForConnected(100);
+        });
     }
     ~OutsideProxy()
     {
@@ -77,7 +75,7 @@ struct OutsideProxyDownload : ::testing::Test
     void DownloadAndCheck()
     {
         connection.FetchURLString(server->Url("/book.zip"));
-        ASSERT_TRUE(WaitFor([&] { return log.Ended(); }, 15000)) << log.events.join(", ").toStdString();
+        ASSERT_TRUE(WaitFor([&] { return log.Ended(); })) << log.events.join(", ").toStdString();
         EXPECT_EQ(log.Last(), "disconnected");
         QFile file(folder.filePath("book.zip"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -108,7 +106,7 @@ TEST_F(OutsideProxyDownload, ThroughSocks5WithAndWithoutPassword)
     connection.SetProxyAuthentication(2);
     connection.SetProxyPassword("wrong");
     connection.FetchURLString(server->Url("/book.zip"));
-    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
     EXPECT_EQ(log.Last(), "failed 10");
 }
 

@@ -5,8 +5,9 @@
 // and answering with chunks that go out a few milliseconds apart, so that the client sees them in separate
 // receives. What the client sent is kept for assertions.
 
+#include "platform/testing/WaitFor.h"
+
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,17 +16,6 @@
 #include <sys/socket.h>
 #include <memory>
 #include <vector>
-
-inline bool WaitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // Objects let go with deleteLater outside any event handler go here, as the main loop would do.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return done();
-}
 
 struct Exchange
 {

@@ -4,13 +4,13 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/ScopedProgramFolder.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -26,14 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 // A tall section so that every heading can be scrolled to the top.
 QString Section(const QString &name, const QString &id)
@@ -65,7 +57,7 @@ struct HelpWindow : ::testing::Test
     {
         if (HelpForm())
             HelpForm()->close();
-        WaitFor([] { return HelpForm() == nullptr; });
+        EXPECT_TRUE(WaitFor([] { return HelpForm() == nullptr; }));
         ClearModalAnswers();
     }
 
@@ -82,7 +74,7 @@ struct HelpWindow : ::testing::Test
         HelpFormWindow *window = HelpForm();
         EXPECT_TRUE(window);
         if (window)
-            WaitFor([&] { return window->ShowContBut->isVisible(); });
+            EXPECT_TRUE(WaitFor([&] { return window->ShowContBut->isVisible(); }));
         return window;
     }
 
@@ -186,7 +178,7 @@ TEST_F(HelpWindow, ContentsClickScrollsToTheHeadingButNotAtTheRightEdge)
     QTest::mouseMove(list->viewport(), edge);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, edge);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, edge);
-    WaitFor([] { return false; }, 100); // a click that must change nothing has no condition to wait for
+    QTest::qWait(100); // a click that must change nothing has no condition to wait for
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(window->HtmlHelp->document().body().scrollTop(), scrolledBefore);
 

@@ -1,5 +1,6 @@
 #include "TallyquestWindowFixture.h"
 
+#include "platform/testing/WaitFor.h"
 #include "tallyquest/engine/InstanceChannel.h"
 #include "tallyquest/windows/TallyquestMain.h"
 
@@ -7,7 +8,6 @@
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QThread>
 
 namespace {
 
@@ -60,21 +60,17 @@ TEST_F(StartTest, ASecondCopyClosesTheFirstAfterItSaved)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     first.setProcessEnvironment(env);
     first.start(program + "/tallyquest", {"first"});
-    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(WaitForStarted(first));
     const QString channel = InstanceChannelName(QFileInfo(program + "/tallyquest").canonicalFilePath());
-    bool listening = false;
-    for (int i = 0; i < 100 && !listening; ++i) {
+    ASSERT_TRUE(WaitFor([&channel] {
         QLocalSocket probe;
         probe.connectToServer(channel);
-        listening = probe.waitForConnected(100);
-        if (!listening)
-            QThread::msleep(100);
-    }
-    ASSERT_TRUE(listening);
+        return probe.waitForConnected(100);
+    }));
     SaveSettings({"/changed meanwhile/"}); // the running copy overwrites this when it closes
 
     Main({"Winter", "Road"});
-    EXPECT_TRUE(first.waitForFinished(10000));
+    EXPECT_TRUE(WaitForFinished(first));
     EXPECT_EQ(TallyquestF()->FindWhatB->text(), "Winter Road");
     EXPECT_EQ(TallyquestF()->DirToSearchB->currentText(), "/first/");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 #include "tallyquest/engine/BookRow.h"
 #include "tallyquest/windows/ResultListView.h"
 
@@ -236,14 +237,14 @@ TEST_F(SearchWindowTest, AViewerStillOpenOutlivesTheProgram)
     host.setProcessChannelMode(QProcess::ForwardedChannels);
     host.start(QCoreApplication::applicationFilePath(),
                {"--gtest_filter=SearchWindowTest.DISABLED_ViewerHost", "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(host.waitForFinished(30000));
+    ASSERT_TRUE(WaitForFinished(host));
     EXPECT_EQ(host.exitCode(), 0);
     ASSERT_FALSE(QFile::exists(folder.path() + "/saved"));
 
     QFile go(folder.path() + "/go"); // the user ends the viewer
     ASSERT_TRUE(go.open(QIODevice::WriteOnly));
     go.close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.path() + "/saved"); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return QFile::exists(folder.path() + "/saved"); }));
 }
 
 TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFilesAndSaysWhyARowStays)

@@ -8,6 +8,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/UndoAroundMark.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/testing/WindowTexts.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/EditCommands.h"
@@ -134,7 +135,7 @@ struct VerexaWindow : ::testing::Test {
         Form1()->Form_Load();
         Form1()->show();
         Form1()->activateWindow();
-        (void)QTest::qWaitForWindowActive(Form1());
+        (void)WaitForWindowActive(Form1());
     }
     void TearDown() override
     {
@@ -146,10 +147,10 @@ struct VerexaWindow : ::testing::Test {
     // Loading ends when the view is complete in design mode and the window says so.
     bool waitForDesignMode()
     {
-        return QTest::qWaitFor([] {
+        return WaitFor([] {
             return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On")
                    && Form1()->StatusMsgText() == QLatin1String("document complete");
-        }, 10000);
+        });
     }
     QString open(const QByteArray &bytes, const char *name = "book.fb2")
     {
@@ -163,7 +164,7 @@ struct VerexaWindow : ::testing::Test {
     static bool waitForScrollEnd()
     {
         QCoreApplication::processEvents();
-        return QTest::qWaitFor([] { return !Form1()->TimerScroll->isActive(); }, 10000);
+        return WaitFor([] { return !Form1()->TimerScroll->isActive(); });
     }
 };
 
@@ -277,15 +278,14 @@ TEST_F(VerexaWindow, ABareAmpersandIsFoundWhereTheFileHoldsIt)
     const QString line = QString::number(text.left(text.indexOf("Smith &")).count('\n') + 1);
 
     EXPECT_EQ(ValidateFileFromCommandLine(path, true), ValidationExit::Invalid);
-    ASSERT_TRUE(QTest::qWaitFor([] { return Form1()->StatusMsgText().startsWith(QLatin1String("XML error.")); },
-                                10000))
+    ASSERT_TRUE(WaitFor([] { return Form1()->StatusMsgText().startsWith(QLatin1String("XML error.")); }))
         << Form1()->StatusMsgText().toStdString();
     EXPECT_TRUE(Form1()->StatusPanel(1).endsWith(QStringLiteral(", line ") + line))
         << Form1()->StatusPanel(1).toStdString();
     EXPECT_TRUE(Form1()->StatusPanel(2).contains(QStringLiteral("ln:") + line + u','))
         << Form1()->StatusPanel(2).toStdString();
     Form1()->activateWindow(); // the user's hand is back in the editor
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1()));
+    ASSERT_TRUE(WaitForWindowActive(Form1()));
     Form1()->SetStatusMsg(QString());
     QTest::keyClick(Form1(), Qt::Key_F8);
     EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error."))) << Form1()->StatusMsgText().toStdString();
@@ -332,7 +332,7 @@ TEST_F(VerexaWindow, UnsavedEditsAreAskedAboutAndADropOpensAFile)
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(second)});
     EXPECT_TRUE(Form1()->HTMLread->dropMimeData(mime, QPoint(50, 50))); // a file dropped on the view
-    EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentFilePath == second; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return CurrentFilePath == second; }));
     EXPECT_TRUE(waitForDesignMode());
     EXPECT_EQ(readFile(first), book()); // discarded, not saved
     EXPECT_EQ(UnansweredModals(), 0);
@@ -587,7 +587,7 @@ TEST_F(VerexaWindow, SaveAsGivesANameWithoutTheBooksExtensionThatExtension)
             ASSERT_TRUE(name);
             dialog->activateWindow();
             name->setFocus();
-            ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
+            ASSERT_TRUE(WaitFor([name] { return name->hasFocus(); }));
             name->selectAll();
             for (const QChar c : typed) // the keys of any script
                 QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -650,12 +650,12 @@ TEST(VerexaProgram, ValidatesFromTheCommandLine)
     const QString verexa = programCopy(folder);
     QProcess program;
     startOffscreen(program, verexa, {valid, QStringLiteral("-V")});
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(WaitForFinished(program));
     EXPECT_EQ(program.exitCode(), 0);
 
     // A screen no one sees gets no editor: the verdict is said and the run ends, as without a display.
     program.start(verexa, {invalid, QStringLiteral("-V")});
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(WaitForFinished(program));
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(program.readAllStandardError().contains("Error against schema. Element 'colour'"));
 }
@@ -717,7 +717,7 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(verexa, {c.path, QStringLiteral("-V")});
-        ASSERT_TRUE(program.waitForFinished(30000)) << c.path.toStdString();
+        ASSERT_TRUE(WaitForFinished(program)) << c.path.toStdString();
         const QString said = QString::fromUtf8(program.readAllStandardError());
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.path.toStdString();
         EXPECT_EQ(program.exitCode(), c.exitCode) << c.path.toStdString() << ": " << said.toStdString();
@@ -737,9 +737,9 @@ TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
     const QString tempRoot = folder.filePath(QStringLiteral("program/Verexa Office/Temp/"));
     QProcess ended;
     ended.start(QStringLiteral("true"));
-    ASSERT_TRUE(ended.waitForStarted());
+    ASSERT_TRUE(WaitForStarted(ended));
     const QString stale = tempRoot + QString::number(ended.processId());
-    ASSERT_TRUE(ended.waitForFinished(10000));
+    ASSERT_TRUE(WaitForFinished(ended));
     const QString running = tempRoot + QString::number(QCoreApplication::applicationPid());
     const QString foreign = tempRoot + QStringLiteral("keep me");
     for (const QString &path : {stale, running, foreign})
@@ -747,9 +747,9 @@ TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
 
     QProcess program;
     startOffscreen(program, verexa, {valid, QStringLiteral("-V")});
-    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(WaitForStarted(program));
     const QString own = tempRoot + QString::number(program.processId());
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(WaitForFinished(program));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(own));
     EXPECT_FALSE(QFileInfo::exists(stale));
@@ -879,7 +879,7 @@ TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
     HtmlDocument &document = Form1()->HTMLread->document();
     DomWindow::of(document).scrollTo(0, 2000);
     const HtmlElement body = document.body();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return body.scrollTop() > 0; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return body.scrollTop() > 0; }));
     TextRange top = selectionOf(document).createRange();
     ASSERT_TRUE(top.moveToPoint(0, 2));
     const QString line = document.all().item(FindLineAtRangeStart(top)).innerText();
@@ -888,8 +888,8 @@ TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
     // The view's own resize starts the timer that returns to the mark: wait until it has run.
     const QSize viewSize = Form1()->HTMLread->size();
     Form1()->resize(700, 500);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Form1()->HTMLread->size() != viewSize && !Form1()->TmpBookmarkTimer->isActive(); }, 10000));
+    ASSERT_TRUE(
+        WaitFor([&] { return Form1()->HTMLread->size() != viewSize && !Form1()->TmpBookmarkTimer->isActive(); }));
     EXPECT_FALSE(document.getElementById(TemporalBookmarkId).node());
     EXPECT_TRUE(BookSaved);
     const auto [shown, number] = viewLine(line);
@@ -961,7 +961,7 @@ TEST_F(VerexaWindow, ARightClickShowsTheContextMenuForTheTagUnderIt)
     placeCaret(viewLine(QStringLiteral("<p>Знаки")).first, 4);
     click(at, Qt::RightButton); // the caret comes to the click
     EXPECT_FALSE(Form1()->MnRightClick->isVisible()) << "the menu waits for its timer";
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1()->MnRightClick->isVisible(); }, 10000));
+    EXPECT_TRUE(WaitFor([] { return Form1()->MnRightClick->isVisible(); }));
     EXPECT_TRUE(Form1()->MenuEntry(QStringLiteral("Ed_CheckId"))->isEnabled());
     EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("Ed_GoToLink"))->isEnabled());
     Form1()->MenuEntry(QStringLiteral("Ed_CheckId"))->trigger();
@@ -987,11 +987,11 @@ TEST_F(VerexaWindow, DoubleTripleAndShiftClicksSelectLines)
     doubleClick(word);
     EXPECT_EQ(selectedText(), line.innerText()) << "a double click selects the whole line";
     click(word);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedText() == QStringLiteral("Знаки"); }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return selectedText() == QStringLiteral("Знаки"); }))
         << "the third click takes back the double-clicked word: " << selectedText().toStdString();
 
     doubleClick(word);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Form1()->TimerTripleClick->isActive(); }, 5000)); // the triple-click window closes
+    ASSERT_TRUE(WaitFor([] { return !Form1()->TimerTripleClick->isActive(); })); // the triple-click window closes
     const auto [next, nextNumber] = viewLine(QStringLiteral("<p>Сноска"));
     click(pointInLine(next, 4), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(selectedText(), line.innerText() + QStringLiteral("\r\n") + next.innerText());
@@ -1146,7 +1146,7 @@ TEST_F(VerexaWindow, ReloadAsksAboutEditsThenShowsTheEmptyPage)
 
     answer(QMessageBox::Discard);
     Form1()->ReloadForm1();
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1()->IsSourceViewEmpty(); }, 5000));
+    EXPECT_TRUE(WaitFor([] { return Form1()->IsSourceViewEmpty(); }));
     EXPECT_EQ(Form1()->windowTitle(), QStringLiteral(" Verexa"));
     EXPECT_EQ(Form1()->TB->ButtonCount(), 19) << "a new toolbar object over the same buttons";
     EXPECT_EQ(UndoStepCount, 0);
@@ -1184,12 +1184,10 @@ TEST_F(VerexaWindow, TheWelcomePageStepsOnlyBetweenThePlacesScrolledTo)
     FirstRun = true;
     Form1()->Form_Load();
     HtmlDocument &document = Form1()->HTMLread->document();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&document] {
-            return document.URL().contains(QStringLiteral("Welcome.htm"))
-                && document.readyState() == QLatin1String("complete");
-        },
-        10000));
+    ASSERT_TRUE(WaitFor([&document] {
+        return document.URL().contains(QStringLiteral("Welcome.htm"))
+            && document.readyState() == QLatin1String("complete");
+    }));
     Form1()->resize(Form1()->minimumSize());
     QApplication::processEvents();
     ResizeScrollPending = false; // the resize's own re-flow is over
@@ -1225,13 +1223,17 @@ TEST_F(VerexaWindow, DraggingTheScrollThumbRecordsOnePosition)
     // Through the window, so that the application knows the left button is held.
     QWindow *window = Form1()->windowHandle();
     QPoint at = bar->mapTo(Form1(), QPoint(bar->width() / 2, bar->width() + 3)); // the thumb, below the arrow
+    int ticks = 0;
+    QObject counter;
+    QObject::connect(Form1()->TimerScroll, &QTimer::timeout, &counter, [&ticks] { ++ticks; });
     QTest::mousePress(window, Qt::LeftButton, {}, at);
     int before = body.scrollTop();
     for (int step = 0; step < 4; ++step) {
         at.ry() += 25;
         QTest::mouseMove(window, at);
-        QTest::qWait(40); // the scroll timer ticks while the button is down
-        ASSERT_GT(body.scrollTop(), before) << "the thumb follows the mouse";
+        // The thumb follows the mouse, and the scroll timer ticks while the button is down.
+        const int ticked = ticks;
+        ASSERT_TRUE(WaitFor([&] { return body.scrollTop() > before && ticks > ticked; })) << "step " << step;
         before = body.scrollTop();
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
@@ -1266,7 +1268,7 @@ TEST_F(VerexaWindow, F3AndF4GoToTheFindWindowWhileItIsOpen)
     EXPECT_EQ(UnansweredModals(), 0);
 
     find->close();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !OpenFindReplaceWbF(); }, 5000)); // the closed window is deleted
+    ASSERT_TRUE(WaitFor([] { return !OpenFindReplaceWbF(); })); // the closed window is deleted
     view->setFocus();
     Settings.OutputEncoding = QStringLiteral("utf-8");
     QTest::keyClick(view, Qt::Key_F4); // the window is gone: F4 saves
@@ -1449,16 +1451,16 @@ NamedLines namedLinesOf(const QString &path, const QString &verexa)
     NamedLines named;
     QProcess program;
     startOffscreen(program, verexa, {path, QStringLiteral("-V")});
-    EXPECT_TRUE(program.waitForFinished(30000));
+    EXPECT_TRUE(WaitForFinished(program));
     const QRegularExpressionMatch said = minusVLine.match(QString::fromUtf8(program.readAllStandardError()).trimmed());
     named.byMinusV = said.captured(1);
     named.minusVMessage = said.captured(2);
 
     EXPECT_TRUE(Form1()->LoadFbFile(path, false));
-    EXPECT_TRUE(QTest::qWaitFor([] {
+    EXPECT_TRUE(WaitFor([] {
         return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On")
                && Form1()->StatusMsgText() == QLatin1String("document complete");
-    }, 10000));
+    }));
     Form1()->ValidateFbDocument();
     named.byPanel = panelLine.match(Form1()->StatusPanel(1)).captured(1);
     named.message = Form1()->StatusMsgText();
@@ -1632,7 +1634,7 @@ TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
 TEST_F(VerexaWindow, AWindowClosedMaximisedIsStoredJustInsideItsArea)
 {
     Form1()->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([] { return Form1()->isMaximized(); }, 5000));
+    ASSERT_TRUE(WaitFor([] { return Form1()->isMaximized(); }));
     QCoreApplication::processEvents();
     const QRect inner = Form1()->geometry().adjusted(1, 1, -1, -1);
     ASSERT_NE(Form1()->frameGeometry(), Form1()->geometry()); // the platform draws a frame
@@ -1720,10 +1722,10 @@ TEST_F(VerexaWindow, ADamagedBookOpenedBehindItsMessageIsNamedByTheFilesLines)
         AnswerNextModal([&message](QDialog *box) {
             message = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
             // The welcome page completes as a document, the empty page as no book.
-            EXPECT_TRUE(QTest::qWaitFor([] {
+            EXPECT_TRUE(WaitFor([] {
                 const QString status = Form1()->StatusMsgText();
                 return status == QLatin1String("document complete") || status == QLatin1String("ready");
-            }, 10000)) << "the start page completes while the message waits";
+            })) << "the start page completes while the message waits";
             box->accept();
         });
         OpenEditorFromCommandLine(ParseCommandLine(JoinArguments({path})));
@@ -1731,7 +1733,7 @@ TEST_F(VerexaWindow, ADamagedBookOpenedBehindItsMessageIsNamedByTheFilesLines)
         EXPECT_TRUE(message.startsWith(QLatin1String("Tree view is skipped, line 7:"))) << message.toStdString();
 
         Form1()->activateWindow(); // the user's hand is back in the editor
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1()));
+        ASSERT_TRUE(WaitForWindowActive(Form1()));
         HtmlView *view = Form1()->HTMLread;
         view->setFocus();
         QTest::keyClick(Form1(), Qt::Key_F8);
@@ -1757,10 +1759,10 @@ TEST_F(VerexaWindow, ADamagedBookOpenedBehindItsMessageIsNamedByTheFilesLines)
             const QString before = Form1()->StatusPanel(2);
             QTest::keyClick(view, move.key, move.modifiers);
             const QString expected = move.line.isEmpty() ? QString() : QStringLiteral("ln:") + move.line + u',';
-            EXPECT_TRUE(QTest::qWaitFor([&] {
+            EXPECT_TRUE(WaitFor([&] {
                 const QString panel = Form1()->StatusPanel(2);
                 return panel != before && panel.contains(QLatin1String("ln:")) && panel.contains(expected);
-            }, 5000)) << move.name << ": " << Form1()->StatusPanel(2).toStdString();
+            })) << move.name << ": " << Form1()->StatusPanel(2).toStdString();
         }
     }
 }
@@ -1776,7 +1778,7 @@ TEST_F(VerexaWindow, TheCaretPanelNamesTheSavedFilesLineRightAfterF4)
     view->setFocus();
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     const QString lastLine = QStringLiteral("ln:") + QString::number(text.count('\n')) + u',';
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1()->StatusPanel(2).contains(lastLine); }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return Form1()->StatusPanel(2).contains(lastLine); }))
         << Form1()->StatusPanel(2).toStdString();
     const struct {
         const char *style;
@@ -1809,7 +1811,7 @@ TEST_F(VerexaWindow, SymbolsClickedInKeepTheWordSelectedAndTheFocusInTheWindow)
         symbols = symbols ? symbols : qobject_cast<SpecialCharactersWindow *>(window);
     ASSERT_TRUE(symbols);
     symbols->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(symbols));
+    ASSERT_TRUE(WaitForWindowActive(symbols));
 
     const struct {
         const char *button;
@@ -1932,7 +1934,7 @@ TEST_F(VerexaWindow, UndoAndRedoAroundTheResizeMarkGiveBackExactlyTheBook)
     rounds.markId = TemporalBookmarkId;
     rounds.placeCaret = [&] {
         DomWindow::of(document).scrollTo(0, 2000);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return document.body().scrollTop() > 0; }, 5000));
+        ASSERT_TRUE(WaitFor([&] { return document.body().scrollTop() > 0; }));
         // Inside the top line's opening tag, whose text the mark goes into.
         TextRange top = selectionOf(document).createRange();
         ASSERT_TRUE(top.moveToPoint(0, 2));
@@ -1944,8 +1946,8 @@ TEST_F(VerexaWindow, UndoAndRedoAroundTheResizeMarkGiveBackExactlyTheBook)
         ASSERT_TRUE(document.getElementById(TemporalBookmarkId));
     };
     rounds.markGone = [&] {
-        return QTest::qWaitFor([&] { return !Form1()->TmpBookmarkTimer->isActive(); }, 10000)
-               && !document.getElementById(TemporalBookmarkId);
+        return WaitFor([&] { return !Form1()->TmpBookmarkTimer->isActive(); })
+            && !document.getElementById(TemporalBookmarkId);
     };
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(view, k, modifiers);

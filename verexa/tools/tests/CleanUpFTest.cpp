@@ -8,6 +8,7 @@
 
 #include "SourceViewFixture.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/WaitFor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -228,7 +229,7 @@ TEST_F(CleanUpFTest, ARefusedFileDoesNotBecomeTheCurrentRuleFile)
     mime.setUrls({QUrl::fromLocalFile(path("dropped.dat"))});
     ASSERT_TRUE(window->DropCleanUpFile(mime));
     EXPECT_NE(finds().value(0), QStringLiteral("dropped"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finds().value(0) == QStringLiteral("dropped"); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return finds().value(0) == QStringLiteral("dropped"); }));
     EXPECT_EQ(CleanUpFileName, path("dropped.dat"));
     EXPECT_EQ(window->CleanWhere->currentText(), FromCursorUpScope);
 }

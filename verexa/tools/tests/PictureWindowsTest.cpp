@@ -3,6 +3,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/sound/Sound.h"
 #include "platform/testing/ScopedProgramFolder.h"
+#include "platform/testing/WaitFor.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
@@ -154,10 +155,10 @@ struct PictureWindows : ::testing::Test {
         file.write(bytes);
         file.close();
         EXPECT_TRUE(Form1()->LoadFbFile(path, false));
-        EXPECT_TRUE(QTest::qWaitFor([] {
+        EXPECT_TRUE(WaitFor([] {
             return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On")
                    && Form1()->StatusMsgText() == QLatin1String("document complete");
-        }, 10000));
+        }));
         return path;
     }
     // The context menu's entry run for the picture tag `href` names (enabled as the menu enables it there).
