@@ -45,7 +45,8 @@ def prop(name, value):
 
 def connect(pipe, wait):
     # A word processor still starting (slowly, on a busy machine) may have no pipe yet, or take the
-    # connection before it can serve it: it is asked again until it answers or the time is up.
+    # connection before it can serve it: it is asked again until it answers or the time is up. Gives
+    # its desktop and its component context.
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + wait
@@ -54,7 +55,7 @@ def connect(pipe, wait):
             remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
             desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
             if desktop is not None:
-                return desktop
+                return desktop, remote
         except (NoConnectException, RuntimeException):
             pass
         if time.monotonic() > deadline:
@@ -62,15 +63,43 @@ def connect(pipe, wait):
         time.sleep(0.05)
 
 
-def convert(desktop, target, output_url, source_url):
+def properties(values):
+    return {p.Name: p.Value for p in values}
+
+
+# The document alone, without a window or a view, as the word processor's type
+# detection and filters read it: a view lays a large page out while it loads
+# and while it is written, which took minutes (past the time limit for a page
+# of some megabytes, or for a line of a megabyte) where the document itself is
+# read and written in seconds.
+def load_document(context, source_url):
+    services = context.ServiceManager
+    detection = services.createInstanceWithContext("com.sun.star.document.TypeDetection", context)
+    type_name, descriptor = detection.queryTypeByDescriptor((prop("URL", source_url),), True)
+    if not type_name:
+        return None
+    found = properties(descriptor)
+    filter_name = found.get("FilterName") or properties(detection.getByName(type_name)).get("PreferredFilter")
+    if not filter_name:
+        return None
+    filters = services.createInstanceWithContext("com.sun.star.document.FilterFactory", context)
+    service = properties(filters.getByName(filter_name)).get("DocumentService")
+    if not service:
+        return None
+    document = services.createInstanceWithContext(service, context)
+    found.update({"URL": source_url, "FilterName": filter_name, "ReadOnly": True, "Silent": True})
+    document.load(tuple(prop(name, value) for name, value in found.items()))
+    return document
+
+
+def convert(context, target, output_url, source_url):
     parts = target.split(":", 2)
     if len(parts) < 2:
         sys.exit(4)
     store = [prop("Overwrite", True), prop("FilterName", parts[1])]
     if len(parts) == 3 and parts[2]:
         store.append(prop("FilterOptions", parts[2]))
-    load = (prop("ReadOnly", True), prop("Hidden", True), prop("Silent", True))
-    document = desktop.loadComponentFromURL(source_url, "_blank", 0, load)
+    document = load_document(context, source_url)
     if document is None:
         sys.exit(1)
     try:
@@ -80,7 +109,7 @@ def convert(desktop, target, output_url, source_url):
 
 
 def stop(pipe, wait):
-    desktop = connect(pipe, wait)
+    desktop, _ = connect(pipe, wait)
     try:
         desktop.terminate()
     except Exception:
@@ -130,9 +159,9 @@ def main(args):
         os._exit(0)  # not waiting on the bridge's threads, which may still hang on the dead pipe
     if len(args) != 5:
         return 4
-    desktop = connect(args[0], float(args[1]))
+    _, context = connect(args[0], float(args[1]))
     try:
-        convert(desktop, args[2], args[3], args[4])
+        convert(context, args[2], args[3], args[4])
     except SystemExit:
         raise
     except Exception as problem:

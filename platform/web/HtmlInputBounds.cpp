@@ -3,8 +3,9 @@
 #include "platform/htmlsource/HtmlSourceReader.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
+#include <bitset>
+#include <gumbo.h>
 #include <optional>
 #include <vector>
 
@@ -12,8 +13,36 @@ namespace HtmlInputBounds {
 
 namespace {
 
-using HtmlSource::Piece;
 using HtmlSource::PieceKind;
+
+// Tags are told apart by gumbo's numbers for their names, read once for each
+// tag, so that testing a tag against the parser's lists of names compares no
+// strings. Two names gumbo does not know have numbers of their own here.
+enum : int { TagDialog = GUMBO_TAG_LAST + 1, TagLwBaseFont, TagCount };
+
+int tagNumber(QStringView name)
+{
+    char ascii[24];
+    if (name.size() >= qsizetype(sizeof ascii))
+        return GUMBO_TAG_UNKNOWN;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].unicode() >= 0x80)
+            return GUMBO_TAG_UNKNOWN;
+        ascii[i] = char(name[i].unicode());
+    }
+    const GumboTag tag = gumbo_tagn_enum(ascii, unsigned(name.size()));
+    if (tag != GUMBO_TAG_UNKNOWN)
+        return tag;
+    if (name == u"dialog")
+        return TagDialog;
+    return name == u"lwbasefont" ? int(TagLwBaseFont) : int(GUMBO_TAG_UNKNOWN);
+}
+
+// A tag of the page, with the number of its name.
+struct Tag : HtmlSource::Piece
+{
+    int number = GUMBO_TAG_UNKNOWN;
+};
 
 // The pass follows the tree builder's stack of open elements closely enough
 // to know the depth: it reads tags as the tokenizer reads them (skipping
@@ -33,7 +62,8 @@ enum class Space : unsigned char { Html, Svg, MathMl };
 
 struct OpenElement
 {
-    QString name;
+    int tag = GUMBO_TAG_UNKNOWN;
+    QString name; // its name where it has no number of its own
     Space space = Space::Html;
     int formattingId = 0; // its entry in the list of formatting elements, or 0
     // Its content takes start tags and text by the HTML rules: svg's
@@ -46,58 +76,79 @@ struct OpenElement
     // middle does not change.
     int depth = 0;
 
-    bool isHtml(QStringView tag) const { return space == Space::Html && name == tag; }
+    bool isHtml(int number) const { return space == Space::Html && tag == number; }
+    // Whether it is an element of the name `t` has, in any space.
+    bool is(const Tag &t) const { return tag == t.number && (tag != GUMBO_TAG_UNKNOWN || name == t.name); }
 };
 
-QSet<QString> nameSet(std::initializer_list<const char *> names)
+OpenElement openElement(const Tag &tag, Space space, int formattingId = 0)
 {
-    QSet<QString> set;
-    for (const char *n : names)
-        set.insert(QString::fromLatin1(n));
-    return set;
+    return {tag.number, tag.number == GUMBO_TAG_UNKNOWN ? tag.name : QString(), space, formattingId};
 }
 
-const QSet<QString> &voidElements()
+// A set of the names of elements, each of which has a number.
+class TagSet
 {
-    static const QSet<QString> s = nameSet({"area", "base", "br", "col", "embed", "hr", "img", "input", "keygen",
-                                            "link", "meta", "param", "source", "track", "wbr", "frame", "image",
-                                            "isindex", "bgsound"});
+public:
+    TagSet(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names) {
+            const int number = tagNumber(QString::fromLatin1(name));
+            Q_ASSERT(number != GUMBO_TAG_UNKNOWN);
+            bits.set(size_t(number));
+        }
+    }
+    TagSet &unite(const TagSet &other)
+    {
+        bits |= other.bits;
+        return *this;
+    }
+    bool contains(int number) const { return number != GUMBO_TAG_UNKNOWN && bits.test(size_t(number)); }
+
+private:
+    std::bitset<TagCount> bits;
+};
+
+const TagSet &voidElements()
+{
+    static const TagSet s({"area", "base", "br", "col", "embed", "hr", "img", "input", "keygen", "link", "meta",
+                           "param", "source", "track", "wbr", "frame", "image", "isindex", "bgsound"});
     return s;
 }
 
-const QSet<QString> &closesParagraph()
+const TagSet &closesParagraph()
 {
-    static const QSet<QString> s = nameSet(
-        {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div", "dl",
-         "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header",
-         "hgroup", "main", "menu", "nav", "ol", "p", "pre", "listing", "section", "summary", "ul", "li", "dd", "dt"});
+    static const TagSet s({"address", "article", "aside",    "blockquote", "center", "details", "dialog",  "dir",
+                           "div",     "dl",      "fieldset", "figcaption", "figure", "footer",  "form",    "h1",
+                           "h2",      "h3",      "h4",       "h5",         "h6",     "header",  "hgroup",  "main",
+                           "menu",    "nav",     "ol",       "p",          "pre",    "listing", "section", "summary",
+                           "ul",      "li",      "dd",       "dt"});
     return s;
 }
 
 // HTML elements where the search for an open element to close stops.
-const QSet<QString> &htmlScopeBoundaries()
+const TagSet &htmlScopeBoundaries()
 {
-    static const QSet<QString> s
-        = nameSet({"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"});
+    static const TagSet s({"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"});
     return s;
 }
 
 // HTML elements that end the search of an end tag for an ordinary or list element.
-const QSet<QString> &htmlSpecialElements()
+const TagSet &htmlSpecialElements()
 {
-    static const QSet<QString> s = [] {
-        QSet<QString> set = closesParagraph();
+    static const TagSet s = [] {
+        TagSet set = closesParagraph();
         set.unite(htmlScopeBoundaries());
-        set.unite(nameSet({"button", "tbody", "thead", "tfoot", "tr", "select", "colgroup", "frameset",
-                           "noscript", "lwbasefont"}));
+        set.unite(TagSet(
+            {"button", "tbody", "thead", "tfoot", "tr", "select", "colgroup", "frameset", "noscript", "lwbasefont"}));
         return set;
     }();
     return s;
 }
 
-const QSet<QString> &mathTokenElements()
+const TagSet &mathTokenElements()
 {
-    static const QSet<QString> s = nameSet({"mi", "mo", "mn", "ms", "mtext"});
+    static const TagSet s({"mi", "mo", "mn", "ms", "mtext"});
     return s;
 }
 
@@ -105,11 +156,11 @@ bool isScopeBoundary(const OpenElement &o)
 {
     switch (o.space) {
     case Space::Html:
-        return htmlScopeBoundaries().contains(o.name);
+        return htmlScopeBoundaries().contains(o.tag);
     case Space::MathMl:
-        return mathTokenElements().contains(o.name) || o.name == u"annotation-xml";
+        return mathTokenElements().contains(o.tag) || o.tag == GUMBO_TAG_ANNOTATION_XML;
     case Space::Svg:
-        return o.name == u"foreignobject" || o.name == u"desc" || o.name == u"title";
+        return o.tag == GUMBO_TAG_FOREIGNOBJECT || o.tag == GUMBO_TAG_DESC || o.tag == GUMBO_TAG_TITLE;
     }
     return false;
 }
@@ -117,13 +168,13 @@ bool isScopeBoundary(const OpenElement &o)
 bool isSpecial(const OpenElement &o)
 {
     if (o.space == Space::Html)
-        return htmlSpecialElements().contains(o.name);
-    return isScopeBoundary(o) && !(o.space == Space::Svg && o.name == u"title");
+        return htmlSpecialElements().contains(o.tag);
+    return isScopeBoundary(o) && !(o.space == Space::Svg && o.tag == GUMBO_TAG_TITLE);
 }
 
-const QSet<QString> &formattingElements()
+const TagSet &formattingElements()
 {
-    static const QSet<QString> s = nameSet(
+    static const TagSet s(
         {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
     return s;
 }
@@ -131,46 +182,46 @@ const QSet<QString> &formattingElements()
 // Opening one of these starts a fresh list of formatting elements; closing a
 // cell, a caption or a template drops that list, and so does the end tag of
 // one of the others (an applet the parser closes otherwise leaves it).
-const QSet<QString> &formattingMarkers()
+const TagSet &formattingMarkers()
 {
-    static const QSet<QString> s = nameSet({"applet", "object", "marquee", "td", "th", "caption", "template"});
+    static const TagSet s({"applet", "object", "marquee", "td", "th", "caption", "template"});
     return s;
 }
 
 // HTML start tags that end svg or math content: the parser closes their
 // elements and reads the tag as HTML.
-const QSet<QString> &leavesForeignContent()
+const TagSet &leavesForeignContent()
 {
-    static const QSet<QString> s = nameSet(
-        {"b",  "big", "blockquote", "body",    "br",   "center", "code", "dd",   "div",    "dl",    "dt",
-         "em", "embed", "h1",       "h2",      "h3",   "h4",     "h5",   "h6",   "head",   "hr",    "i",
-         "img", "li",  "listing",   "menu",    "meta", "nobr",   "ol",   "p",    "pre",    "ruby",  "s",
-         "small", "span", "strong", "strike",  "sub",  "sup",    "table", "tt",  "u",      "ul",    "var"});
+    static const TagSet s({"b",      "big",  "blockquote", "body",  "br",   "center", "code",    "dd",   "div",
+                           "dl",     "dt",   "em",         "embed", "h1",   "h2",     "h3",      "h4",   "h5",
+                           "h6",     "head", "hr",         "i",     "img",  "li",     "listing", "menu", "meta",
+                           "nobr",   "ol",   "p",          "pre",   "ruby", "s",      "small",   "span", "strong",
+                           "strike", "sub",  "sup",        "table", "tt",   "u",      "ul",      "var"});
     return s;
 }
 
 // Table parts that end a select inside a table.
-const QSet<QString> &tableParts()
+const TagSet &tableParts()
 {
-    static const QSet<QString> s = nameSet({"caption", "table", "tbody", "tfoot", "thead", "tr", "td", "th"});
+    static const TagSet s({"caption", "table", "tbody", "tfoot", "thead", "tr", "td", "th"});
     return s;
 }
 
 // Start tags before which the parser does not reopen the formatting elements closed before them.
-const QSet<QString> &keepsFormattingClosed()
+const TagSet &keepsFormattingClosed()
 {
-    static const QSet<QString> s = [] {
-        QSet<QString> set = closesParagraph();
-        set.unite(nameSet({"h1", "h2", "h3", "h4", "h5", "h6", "hr", "table", "param", "source", "track", "rb",
-                           "rtc", "rp", "rt", "frameset"}));
+    static const TagSet s = [] {
+        TagSet set = closesParagraph();
+        set.unite(TagSet({"h1", "h2", "h3", "h4", "h5", "h6", "hr", "table", "param", "source", "track", "rb", "rtc",
+                          "rp", "rt", "frameset"}));
         return set;
     }();
     return s;
 }
 
-bool isHeading(const QString &name)
+bool isHeading(int tag)
 {
-    return name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
+    return tag >= GUMBO_TAG_H1 && tag <= GUMBO_TAG_H6;
 }
 
 // Where the search of an end tag (or of a start tag that closes one) for an open element stops.
@@ -182,15 +233,15 @@ bool endsScope(const OpenElement &o, Scope scope)
     case Scope::Element:
         return isScopeBoundary(o);
     case Scope::Button:
-        return isScopeBoundary(o) || o.isHtml(u"button");
+        return isScopeBoundary(o) || o.isHtml(GUMBO_TAG_BUTTON);
     case Scope::ListItem:
-        return isScopeBoundary(o) || o.isHtml(u"ol") || o.isHtml(u"ul");
+        return isScopeBoundary(o) || o.isHtml(GUMBO_TAG_OL) || o.isHtml(GUMBO_TAG_UL);
     case Scope::Table:
-        return o.isHtml(u"table") || o.isHtml(u"html") || o.isHtml(u"template");
+        return o.isHtml(GUMBO_TAG_TABLE) || o.isHtml(GUMBO_TAG_HTML) || o.isHtml(GUMBO_TAG_TEMPLATE);
     case Scope::Row:
-        return o.isHtml(u"tr") || endsScope(o, Scope::Table);
+        return o.isHtml(GUMBO_TAG_TR) || endsScope(o, Scope::Table);
     case Scope::Root:
-        return o.isHtml(u"html") || o.isHtml(u"template");
+        return o.isHtml(GUMBO_TAG_HTML) || o.isHtml(GUMBO_TAG_TEMPLATE);
     case Scope::Special:
         return isSpecial(o);
     }
@@ -208,7 +259,7 @@ public:
     QString run()
     {
         HtmlSource::Reader reader(html, HtmlSource::RawTextStarts::WhenOpened);
-        for (HtmlSource::Piece piece; reader.next(piece);) {
+        for (Tag piece; reader.next(piece);) {
             switch (piece.kind) {
             case PieceKind::Text:
                 if (textIsHtml())
@@ -219,9 +270,11 @@ public:
                 boundReferences(piece.start, piece.stop);
                 break;
             case PieceKind::StartTag:
+                piece.number = tagNumber(piece.name);
                 startTag(piece, reader);
                 break;
             case PieceKind::EndTag:
+                piece.number = tagNumber(piece.name);
                 endTag(piece);
                 break;
             default: // comments, declarations and raw text: the parser reads no references there
@@ -238,7 +291,7 @@ public:
 private:
     struct Formatting
     {
-        QString name;
+        int tag = GUMBO_TAG_UNKNOWN;
         QString key; // name and attributes as written: identical elements share it
         bool marker = false;
         int id = 0;
@@ -269,10 +322,10 @@ private:
 
     bool templateOpen() const
     {
-        return std::any_of(open.begin(), open.end(), [](const OpenElement &o) { return o.isHtml(u"template"); });
+        return std::any_of(open.begin(), open.end(), [](const OpenElement &o) { return o.isHtml(GUMBO_TAG_TEMPLATE); });
     }
 
-    bool topIs(QStringView name) const { return !open.empty() && open.back().isHtml(name); }
+    bool topIs(int tag) const { return !open.empty() && open.back().isHtml(tag); }
 
     void push(OpenElement element)
     {
@@ -285,7 +338,7 @@ private:
         for (size_t i = lastMarker(); i < formatting.size(); ++i) {
             if (!formatting[i].isOpen) {
                 formatting[i].isOpen = true;
-                push({formatting[i].name, Space::Html, formatting[i].id});
+                push({formatting[i].tag, {}, Space::Html, formatting[i].id});
             }
         }
     }
@@ -301,11 +354,12 @@ private:
         return 0;
     }
 
-    // The index of the innermost open HTML element `name` within the scope; -1 when none.
-    int findOpen(QStringView name, Scope scope) const
+    // The index of the innermost open HTML element of the name `tag` has,
+    // within the scope; -1 when none.
+    int findOpen(const Tag &tag, Scope scope) const
     {
         for (int i = int(open.size()) - 1; i >= 0; --i) {
-            if (open[size_t(i)].isHtml(name))
+            if (open[size_t(i)].space == Space::Html && open[size_t(i)].is(tag))
                 return i;
             if (endsScope(open[size_t(i)], scope))
                 return -1;
@@ -313,11 +367,20 @@ private:
         return -1;
     }
 
+    // The same for an element whose name has a number of its own.
+    int findOpen(int tag, Scope scope) const
+    {
+        Tag named;
+        named.number = tag;
+        return findOpen(named, scope);
+    }
+
     void popTo(int index)
     {
         while (int(open.size()) > index) {
             const OpenElement &top = open.back();
-            if (top.isHtml(u"td") || top.isHtml(u"th") || top.isHtml(u"caption") || top.isHtml(u"template"))
+            if (top.isHtml(GUMBO_TAG_TD) || top.isHtml(GUMBO_TAG_TH) || top.isHtml(GUMBO_TAG_CAPTION)
+                || top.isHtml(GUMBO_TAG_TEMPLATE))
                 dropFormattingToMarker();
             if (int id = top.formattingId) {
                 for (Formatting &f : formatting)
@@ -334,8 +397,8 @@ private:
             || open.back().takesHtmlTags;
     }
 
-    // Whether a start tag named `tag` goes by the HTML rules at the current element.
-    bool startTagIsHtml(const QString &tag) const
+    // Whether a start tag `tag` (its number) goes by the HTML rules at the current element.
+    bool startTagIsHtml(int tag) const
     {
         if (open.empty())
             return true;
@@ -343,70 +406,71 @@ private:
         if (current.space == Space::Html || current.takesHtml)
             return true;
         if (current.takesHtmlTags)
-            return tag != u"mglyph" && tag != u"malignmark";
-        return current.space == Space::MathMl && current.name == u"annotation-xml" && tag == u"svg";
+            return tag != GUMBO_TAG_MGLYPH && tag != GUMBO_TAG_MALIGNMARK;
+        return current.space == Space::MathMl && current.tag == GUMBO_TAG_ANNOTATION_XML && tag == GUMBO_TAG_SVG;
     }
 
     // The index of the select whose insertion mode the parser is in, or -1.
     int openSelect() const
     {
         int i = int(open.size()) - 1;
-        while (i >= 0 && (open[size_t(i)].isHtml(u"option") || open[size_t(i)].isHtml(u"optgroup")))
+        while (i >= 0 && (open[size_t(i)].isHtml(GUMBO_TAG_OPTION) || open[size_t(i)].isHtml(GUMBO_TAG_OPTGROUP)))
             --i;
-        return i >= 0 && open[size_t(i)].isHtml(u"select") ? i : -1;
+        return i >= 0 && open[size_t(i)].isHtml(GUMBO_TAG_SELECT) ? i : -1;
     }
 
     bool selectIsInTable(int select) const
     {
         for (int i = select - 1; i >= 0; --i) {
-            if (open[size_t(i)].isHtml(u"table"))
+            if (open[size_t(i)].isHtml(GUMBO_TAG_TABLE))
                 return true;
         }
         return false;
     }
 
-    void closeImplied(const Piece &tag)
+    void closeImplied(const Tag &tag)
     {
-        const QString &name = tag.name;
-        static const QSet<QString> keepsItems = nameSet({"address", "div", "p"});
+        const int name = tag.number;
+        static const TagSet keepsItems({"address", "div", "p"});
         // An item closes the open item first, then the paragraph around it.
-        if (name == u"li" || name == u"dd" || name == u"dt") {
+        if (name == GUMBO_TAG_LI || name == GUMBO_TAG_DD || name == GUMBO_TAG_DT) {
             for (int i = int(open.size()) - 1; i >= 0; --i) {
                 const OpenElement &o = open[size_t(i)];
-                bool item = name == u"li" ? o.isHtml(u"li") : (o.isHtml(u"dd") || o.isHtml(u"dt"));
+                bool item = name == GUMBO_TAG_LI ? o.isHtml(GUMBO_TAG_LI)
+                                                 : (o.isHtml(GUMBO_TAG_DD) || o.isHtml(GUMBO_TAG_DT));
                 if (item) {
                     popTo(i);
                     break;
                 }
-                if (isSpecial(o) && !(o.space == Space::Html && keepsItems.contains(o.name)))
+                if (isSpecial(o) && !(o.space == Space::Html && keepsItems.contains(o.tag)))
                     break;
             }
         }
         // (A table leaves the paragraph open: pages without a doctype are parsed in quirks mode.)
-        if (closesParagraph().contains(name) || name == u"hr") {
-            if (int p = findOpen(u"p", Scope::Button); p >= 0)
+        if (closesParagraph().contains(name) || name == GUMBO_TAG_HR) {
+            if (int p = findOpen(GUMBO_TAG_P, Scope::Button); p >= 0)
                 popTo(p);
         }
-        if (isHeading(name) && !open.empty() && open.back().space == Space::Html && isHeading(open.back().name))
+        if (isHeading(name) && !open.empty() && open.back().space == Space::Html && isHeading(open.back().tag))
             popTo(int(open.size()) - 1);
-        if ((name == u"rp" || name == u"rt") && findOpen(u"ruby", Scope::Element) >= 0) {
+        if ((name == GUMBO_TAG_RP || name == GUMBO_TAG_RT) && findOpen(GUMBO_TAG_RUBY, Scope::Element) >= 0) {
             // Inside a ruby the elements whose end tags the parser implies end first.
-            static const QSet<QString> implied = nameSet({"dd", "dt", "li", "option", "optgroup", "p", "rp", "rt"});
-            while (!open.empty() && open.back().space == Space::Html && implied.contains(open.back().name))
+            static const TagSet implied({"dd", "dt", "li", "option", "optgroup", "p", "rp", "rt"});
+            while (!open.empty() && open.back().space == Space::Html && implied.contains(open.back().tag))
                 popTo(int(open.size()) - 1);
         }
-        if ((name == u"option" || name == u"optgroup") && topIs(u"option"))
+        if ((name == GUMBO_TAG_OPTION || name == GUMBO_TAG_OPTGROUP) && topIs(GUMBO_TAG_OPTION))
             popTo(int(open.size()) - 1);
-        if (name == u"button") {
+        if (name == GUMBO_TAG_BUTTON) {
             // A second one closes the first.
             if (int o = findOpen(name, Scope::Element); o >= 0)
                 popTo(o);
         }
-        if (name == u"a" || name == u"nobr") {
+        if (name == GUMBO_TAG_A || name == GUMBO_TAG_NOBR) {
             // A second one closes the first: the elements above it stay open
             // when a block stands among them (the parser moves them out of it).
             for (size_t i = formatting.size(); i > lastMarker(); --i) {
-                if (formatting[i - 1].name != name)
+                if (formatting[i - 1].tag != name)
                     continue;
                 const int id = formatting[i - 1].id;
                 formatting.erase(formatting.begin() + long(i - 1));
@@ -444,23 +508,42 @@ private:
         int at = -1;
     };
 
+    static TableMode tableMode(int tag)
+    {
+        switch (tag) {
+        case GUMBO_TAG_TEMPLATE:
+            return TableMode::Template;
+        case GUMBO_TAG_TABLE:
+            return TableMode::Table;
+        case GUMBO_TAG_TBODY:
+        case GUMBO_TAG_THEAD:
+        case GUMBO_TAG_TFOOT:
+            return TableMode::Section;
+        case GUMBO_TAG_TR:
+            return TableMode::Row;
+        case GUMBO_TAG_TD:
+        case GUMBO_TAG_TH:
+            return TableMode::Cell;
+        case GUMBO_TAG_CAPTION:
+            return TableMode::Caption;
+        case GUMBO_TAG_COLGROUP:
+            return TableMode::ColumnGroup;
+        default:
+            return TableMode::None;
+        }
+    }
+
     TablePlace tablePlace() const
     {
-        static const QHash<QString, TableMode> modes = {
-            {QStringLiteral("template"), TableMode::Template}, {QStringLiteral("table"), TableMode::Table},
-            {QStringLiteral("tbody"), TableMode::Section},     {QStringLiteral("thead"), TableMode::Section},
-            {QStringLiteral("tfoot"), TableMode::Section},     {QStringLiteral("tr"), TableMode::Row},
-            {QStringLiteral("td"), TableMode::Cell},           {QStringLiteral("th"), TableMode::Cell},
-            {QStringLiteral("caption"), TableMode::Caption},   {QStringLiteral("colgroup"), TableMode::ColumnGroup}};
         for (int i = int(open.size()) - 1; i >= 0; --i) {
             const OpenElement &o = open[size_t(i)];
             if (o.space != Space::Html)
                 continue;
-            if (const auto mode = modes.find(o.name); mode != modes.end()) {
+            if (const TableMode mode = tableMode(o.tag); mode != TableMode::None) {
                 // Inside a template only its children follow the table rules.
-                if (*mode == TableMode::Template && i != int(open.size()) - 1)
+                if (mode == TableMode::Template && i != int(open.size()) - 1)
                     return {};
-                return {*mode, i};
+                return {mode, i};
             }
         }
         return {};
@@ -468,10 +551,10 @@ private:
 
     // A table part goes where the parser's table rules put it, with the
     // sections and rows they imply; outside a table the parser ignores it.
-    bool placeTablePart(const Piece &tag)
+    bool placeTablePart(const Tag &tag)
     {
-        const QString &name = tag.name;
-        const bool cell = name == u"td" || name == u"th";
+        const int name = tag.number;
+        const bool cell = name == GUMBO_TAG_TD || name == GUMBO_TAG_TH;
         // Each round closes a table part, so a few rounds place the tag.
         for (int round = 0; round < 8; ++round) {
             const TablePlace place = tablePlace();
@@ -479,7 +562,7 @@ private:
             case TableMode::None:
             case TableMode::Cell:
             case TableMode::Caption:
-                if (name == u"table") { // a table inside the body, a cell or a caption
+                if (name == GUMBO_TAG_TABLE) { // a table inside the body, a cell or a caption
                     closeImplied(tag);
                     return placeOrdinary(tag, Space::Html);
                 }
@@ -488,7 +571,7 @@ private:
                 popTo(place.at); // the cell or caption ends
                 break;
             case TableMode::ColumnGroup:
-                if (name == u"col")
+                if (name == GUMBO_TAG_COL)
                     return true;
                 popTo(place.at);
                 break;
@@ -500,30 +583,30 @@ private:
                 popTo(place.at); // the row ends
                 break;
             case TableMode::Section:
-                if (name == u"tr" || cell) {
+                if (name == GUMBO_TAG_TR || cell) {
                     popTo(place.at + 1);
                     if (cell)
-                        push({QStringLiteral("tr")});
+                        push({GUMBO_TAG_TR});
                     return placeOrdinary(tag, Space::Html);
                 }
                 popTo(place.at); // the section ends
                 break;
             case TableMode::Template: // table parts as in a table; a table inside it is its content
-                if (name == u"table")
+                if (name == GUMBO_TAG_TABLE)
                     return placeOrdinary(tag, Space::Html);
                 [[fallthrough]];
             case TableMode::Table:
                 popTo(place.at + 1);
-                if (name == u"table") {
+                if (name == GUMBO_TAG_TABLE) {
                     popTo(place.at); // a table directly in a table ends it
                     break;
                 }
-                if (name == u"col") {
-                    push({QStringLiteral("colgroup")});
+                if (name == GUMBO_TAG_COL) {
+                    push({GUMBO_TAG_COLGROUP});
                     return true;
                 }
-                if (name == u"tr" || cell) {
-                    push({QStringLiteral("tbody")});
+                if (name == GUMBO_TAG_TR || cell) {
+                    push({GUMBO_TAG_TBODY});
                     break;
                 }
                 return placeOrdinary(tag, Space::Html); // caption, column group or section
@@ -532,7 +615,7 @@ private:
         return true;
     }
 
-    void drop(const Piece &tag)
+    void drop(const Tag &tag)
     {
         replace(tag.start, tag.stop, {});
         ++dropped[tag.name];
@@ -546,7 +629,12 @@ private:
     void boundReferences(qsizetype from, qsizetype to)
     {
         const QStringView stretch = QStringView(html).first(to);
-        for (qsizetype at = from; (at = stretch.indexOf(u"&#", at)) >= 0;) {
+        // "&" is looked for, which is quicker than looking for "&#".
+        for (qsizetype at = from; (at = stretch.indexOf(u'&', at)) >= 0;) {
+            if (at + 1 == to || stretch[at + 1] != u'#') {
+                ++at;
+                continue;
+            }
             const NumericReference reference = readNumericReference(stretch, at);
             if (reference.pastLastCharacter)
                 replace(at, reference.end, u"&#65533");
@@ -554,7 +642,7 @@ private:
         }
     }
 
-    void startTag(Piece &tag, HtmlSource::Reader &reader)
+    void startTag(Tag &tag, HtmlSource::Reader &reader)
     {
         if (!tag.ends) // cut short by the page's end: the parser drops it
             return;
@@ -569,7 +657,7 @@ private:
 
     // False when the tag is left out. The parser never sees a tag left out
     // for the bounds, so the end tags it implied are taken back with it.
-    bool placeStartTag(Piece &tag, HtmlSource::Reader &reader)
+    bool placeStartTag(Tag &tag, HtmlSource::Reader &reader)
     {
         struct Saved
         {
@@ -579,7 +667,7 @@ private:
         };
         std::optional<Saved> saved;
         if (depth() + 4 >= MaxDepth
-            || (formattingElements().contains(tag.name) && formattingCount(false) >= MaxOpenFormatting))
+            || (formattingElements().contains(tag.number) && formattingCount(false) >= MaxOpenFormatting))
             saved = Saved {open, formatting, formOpen};
         const int dropsBefore = drops;
         const bool placed = placeStartTagAt(tag, reader);
@@ -591,12 +679,13 @@ private:
         return placed;
     }
 
-    bool placeStartTagAt(Piece &tag, HtmlSource::Reader &reader)
+    bool placeStartTagAt(Tag &tag, HtmlSource::Reader &reader)
     {
-        if (!startTagIsHtml(tag.name)) {
-            const bool leaves = leavesForeignContent().contains(tag.name)
-                || (tag.name == u"font"
-                    && (HtmlSource::AttributeValue(html, tag, u"color") || HtmlSource::AttributeValue(html, tag, u"face")
+        if (!startTagIsHtml(tag.number)) {
+            const bool leaves = leavesForeignContent().contains(tag.number)
+                || (tag.number == GUMBO_TAG_FONT
+                    && (HtmlSource::AttributeValue(html, tag, u"color")
+                        || HtmlSource::AttributeValue(html, tag, u"face")
                         || HtmlSource::AttributeValue(html, tag, u"size")));
             if (!leaves)
                 return placeForeign(tag);
@@ -608,7 +697,7 @@ private:
         return placeHtml(tag, reader);
     }
 
-    bool placeForeign(const Piece &tag)
+    bool placeForeign(const Tag &tag)
     {
         if (tag.selfClosing)
             return true;
@@ -620,55 +709,57 @@ private:
         return true;
     }
 
-    OpenElement foreignElement(const Piece &tag, Space space) const
+    OpenElement foreignElement(const Tag &tag, Space space) const
     {
-        OpenElement e {tag.name, space};
+        OpenElement e = openElement(tag, space);
         if (space == Space::Svg) {
-            e.takesHtml = tag.name == u"foreignobject" || tag.name == u"desc" || tag.name == u"title";
-        } else if (tag.name == u"annotation-xml") {
+            e.takesHtml = tag.number == GUMBO_TAG_FOREIGNOBJECT || tag.number == GUMBO_TAG_DESC
+                || tag.number == GUMBO_TAG_TITLE;
+        } else if (tag.number == GUMBO_TAG_ANNOTATION_XML) {
             const QString encoding = HtmlSource::AttributeValue(html, tag, u"encoding").value_or(QString());
             e.takesHtml = encoding.compare(u"text/html", Qt::CaseInsensitive) == 0
                 || encoding.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0;
         } else {
-            e.takesHtmlTags = mathTokenElements().contains(tag.name);
+            e.takesHtmlTags = mathTokenElements().contains(tag.number);
         }
         return e;
     }
 
     // A select takes options, a script and little else; a field or (in a
     // table) a table part ends it, other tags it ignores.
-    bool placeInSelect(Piece &tag, HtmlSource::Reader &reader, int select)
+    bool placeInSelect(Tag &tag, HtmlSource::Reader &reader, int select)
     {
-        const QString &name = tag.name;
-        if (name == u"option" || name == u"optgroup") {
-            if (topIs(u"option"))
+        const int name = tag.number;
+        if (name == GUMBO_TAG_OPTION || name == GUMBO_TAG_OPTGROUP) {
+            if (topIs(GUMBO_TAG_OPTION))
                 popTo(int(open.size()) - 1);
-            if (name == u"optgroup" && topIs(u"optgroup"))
+            if (name == GUMBO_TAG_OPTGROUP && topIs(GUMBO_TAG_OPTGROUP))
                 popTo(int(open.size()) - 1);
             return placeOrdinary(tag, Space::Html);
         }
-        if (name == u"script")
+        if (name == GUMBO_TAG_SCRIPT)
             return openRawText(tag, reader);
-        if (name == u"template")
+        if (name == GUMBO_TAG_TEMPLATE)
             return placeOrdinary(tag, Space::Html);
-        if (name == u"select") {
+        if (name == GUMBO_TAG_SELECT) {
             popTo(select);
             return true;
         }
-        if (name == u"textarea") { // one that never ends is left out before it can end the select
+        if (name == GUMBO_TAG_TEXTAREA) { // one that never ends is left out before it can end the select
             if (!openRawText(tag, reader))
                 return false;
             popTo(select);
             return true;
         }
-        if (name == u"input" || name == u"keygen" || (tableParts().contains(name) && selectIsInTable(select))) {
+        if (name == GUMBO_TAG_INPUT || name == GUMBO_TAG_KEYGEN
+            || (tableParts().contains(name) && selectIsInTable(select))) {
             popTo(select);
             return placeHtml(tag, reader);
         }
         return true;
     }
 
-    bool openRawText(Piece &tag, HtmlSource::Reader &reader)
+    bool openRawText(Tag &tag, HtmlSource::Reader &reader)
     {
         reader.openRawText(tag);
         if (!tag.ends) {
@@ -680,43 +771,43 @@ private:
         return true;
     }
 
-    bool placeHtml(Piece &tag, HtmlSource::Reader &reader)
+    bool placeHtml(Tag &tag, HtmlSource::Reader &reader)
     {
-        const QString &name = tag.name;
-        if (name == u"html" || name == u"head" || name == u"body")
+        const int name = tag.number;
+        if (name == GUMBO_TAG_HTML || name == GUMBO_TAG_HEAD || name == GUMBO_TAG_BODY)
             return true;
-        if (topIs(u"colgroup") && name != u"col" && name != u"template")
+        if (topIs(GUMBO_TAG_COLGROUP) && name != GUMBO_TAG_COL && name != GUMBO_TAG_TEMPLATE)
             popTo(int(open.size()) - 1); // a column group holds only columns
-        if (HtmlSource::IsRawTextElement(name))
+        if (HtmlSource::IsRawTextElement(tag.name))
             return openRawText(tag, reader);
-        if (tableParts().contains(name) || name == u"col" || name == u"colgroup")
+        if (tableParts().contains(name) || name == GUMBO_TAG_COL || name == GUMBO_TAG_COLGROUP)
             return placeTablePart(tag);
-        if (name == u"form" && formOpen && !templateOpen())
+        if (name == GUMBO_TAG_FORM && formOpen && !templateOpen())
             return true; // a form inside a form is ignored
         closeImplied(tag);
         if (!keepsFormattingClosed().contains(name))
             reconstructFormatting();
         if (voidElements().contains(name))
             return true;
-        const Space space = name == u"svg" ? Space::Svg : name == u"math" ? Space::MathMl : Space::Html;
+        const Space space = name == GUMBO_TAG_SVG ? Space::Svg : name == GUMBO_TAG_MATH ? Space::MathMl : Space::Html;
         if (space != Space::Html && tag.selfClosing)
             return true;
         const bool placed = placeOrdinary(tag, space);
-        formOpen = formOpen || (placed && name == u"form" && !templateOpen());
+        formOpen = formOpen || (placed && name == GUMBO_TAG_FORM && !templateOpen());
         return placed;
     }
 
-    bool placeOrdinary(const Piece &tag, Space space)
+    bool placeOrdinary(const Tag &tag, Space space)
     {
-        const QString &name = tag.name;
+        const int name = tag.number;
         if (depth() >= MaxDepth) {
             drop(tag);
             return false;
         }
         if (space == Space::Html && formattingElements().contains(name)) {
-            qsizetype attributesStart = tag.start + 1 + name.size();
+            qsizetype attributesStart = tag.start + 1 + tag.name.size();
             qsizetype attributesEnd = tag.attributes.empty() ? attributesStart : tag.attributes.back().stop;
-            QString key = name + html.mid(attributesStart, attributesEnd - attributesStart);
+            QString key = tag.name + html.mid(attributesStart, attributesEnd - attributesStart);
             size_t identical = 0;
             size_t earliest = 0;
             for (size_t i = formatting.size(); i > lastMarker(); --i) {
@@ -732,21 +823,21 @@ private:
                 return false;
             }
             formatting.push_back({name, key, false, ++lastId, true});
-            push({name, space, lastId});
+            push(openElement(tag, space, lastId));
         } else {
-            push({name, space});
+            push(openElement(tag, space));
         }
         if (space == Space::Html && formattingMarkers().contains(name))
             formatting.push_back({name, {}, true});
         return true;
     }
 
-    void endTag(const Piece &tag)
+    void endTag(const Tag &tag)
     {
-        const QString &name = tag.name;
-        if (name == u"html" || name == u"head" || name == u"body")
+        const int name = tag.number;
+        if (name == GUMBO_TAG_HTML || name == GUMBO_TAG_HEAD || name == GUMBO_TAG_BODY)
             return;
-        if (auto d = dropped.find(name); d != dropped.end() && *d > 0) {
+        if (auto d = dropped.find(tag.name); d != dropped.end() && *d > 0) {
             --*d;
             replace(tag.start, tag.stop, {});
             return;
@@ -754,38 +845,40 @@ private:
         // In svg or math an end tag closes the element it names among those
         // above the nearest HTML element; without one there, the HTML rules hold.
         for (int i = int(open.size()) - 1; i >= 0 && open[size_t(i)].space != Space::Html; --i) {
-            if (open[size_t(i)].name == name) {
+            if (open[size_t(i)].is(tag)) {
                 popTo(i);
                 return;
             }
         }
         if (const int select = openSelect(); select >= 0)
-            endTagInSelect(name, select);
+            endTagInSelect(tag, select);
         else
-            htmlEndTag(name);
+            htmlEndTag(tag);
     }
 
-    void endTagInSelect(const QString &name, int select)
+    void endTagInSelect(const Tag &tag, int select)
     {
-        if (name == u"option" && topIs(u"option"))
+        const int name = tag.number;
+        if (name == GUMBO_TAG_OPTION && topIs(GUMBO_TAG_OPTION))
             popTo(int(open.size()) - 1);
-        if (name == u"optgroup") {
-            if (topIs(u"option") && open.size() >= 2 && open[open.size() - 2].isHtml(u"optgroup"))
+        if (name == GUMBO_TAG_OPTGROUP) {
+            if (topIs(GUMBO_TAG_OPTION) && open.size() >= 2 && open[open.size() - 2].isHtml(GUMBO_TAG_OPTGROUP))
                 popTo(int(open.size()) - 1);
-            if (topIs(u"optgroup"))
+            if (topIs(GUMBO_TAG_OPTGROUP))
                 popTo(int(open.size()) - 1);
         }
-        if (name == u"select")
+        if (name == GUMBO_TAG_SELECT)
             popTo(select);
         if (tableParts().contains(name) && selectIsInTable(select) && findOpen(name, Scope::Table) >= 0) {
             popTo(select);
-            htmlEndTag(name);
+            htmlEndTag(tag);
         }
     }
 
-    void htmlEndTag(const QString &name)
+    void htmlEndTag(const Tag &tag)
     {
-        if (name == u"form") {
+        const int name = tag.number;
+        if (name == GUMBO_TAG_FORM) {
             // The form alone leaves the stack: what it holds stays open inside it.
             formOpen = false;
             if (const int form = findOpen(name, Scope::Element); form >= 0)
@@ -802,7 +895,7 @@ private:
             if (blockAbove)
                 return;
             for (size_t i = formatting.size(); i > lastMarker(); --i) {
-                if (formatting[i - 1].name == name) {
+                if (formatting[i - 1].tag == name) {
                     formatting.erase(formatting.begin() + long(i - 1));
                     break;
                 }
@@ -812,22 +905,21 @@ private:
             return;
         }
         int o = -1;
-        if (name == u"table")
+        if (name == GUMBO_TAG_TABLE)
             o = findOpen(name, Scope::Root);
-        else if (name == u"tr" || name == u"tbody" || name == u"thead" || name == u"tfoot" || name == u"td"
-                 || name == u"th" || name == u"caption")
+        else if (tableParts().contains(name))
             o = findOpen(name, Scope::Table);
-        else if (name == u"li")
+        else if (name == GUMBO_TAG_LI)
             o = findOpen(name, Scope::ListItem);
-        else if (name == u"p")
+        else if (name == GUMBO_TAG_P)
             o = findOpen(name, Scope::Button);
         else if (htmlSpecialElements().contains(name))
             o = findOpen(name, Scope::Element);
         else
-            o = findOpen(name, Scope::Special);
+            o = findOpen(tag, Scope::Special);
         if (o >= 0)
             popTo(o);
-        if (o >= 0 && (name == u"applet" || name == u"marquee" || name == u"object"))
+        if (o >= 0 && (name == GUMBO_TAG_APPLET || name == GUMBO_TAG_MARQUEE || name == GUMBO_TAG_OBJECT))
             dropFormattingToMarker();
     }
 

@@ -180,8 +180,8 @@ QString KeptPreformattedLine(QStringView line)
             continue;
         }
         if (c == u'&') {
-            const qsizetype semicolon = line.indexOf(u';', i);
-            if (semicolon > i && semicolon - i <= 10) {
+            const qsizetype semicolon = line.mid(i, 11).indexOf(u';') + i;
+            if (semicolon > i) {
                 const QStringView reference = line.mid(i, semicolon + 1 - i);
                 QString written = reference.toString();
                 for (const auto &[name, replacement] : references) {

@@ -14,7 +14,6 @@
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/HtmlBookElements.h"
 #include "quillery/import/HtmlBookState.h"
-#include "quillery/import/HtmlPhraseElements.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/import/ImportedTablesToText.h"
 #include "quillery/import/TextExtractionImports.h"
@@ -26,6 +25,7 @@
 #include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/EditorMarkupCleanup.h"
+#include "quillery/text/HtmlPhraseElements.h"
 #include "quillery/text/HtmlSnippetToText.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
@@ -38,6 +38,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -323,12 +324,17 @@ QStringList SetAsidePreformattedLines(QString &text)
     QStringList lines;
     QString rest;
     qsizetype from = 0;
+    // The next of each line end, kept from one line to the next: the lines
+    // come in order, so the text is searched once for each kind of end.
+    static const QLatin1String lineEnds[] = {QLatin1String("</DIV>"), QLatin1String("<BR"), QLatin1String("</TD>")};
+    qsizetype nextEnd[] = {-2, -2, -2}; // -2: not searched yet; -1: none follows
     for (qsizetype at; (at = text.indexOf(QChar(MarkPreformattedLine), from)) >= 0;) {
         qsizetype end = text.size();
-        for (const char *lineEnd : {"</DIV>", "<BR", "</TD>"}) {
-            const qsizetype found = text.indexOf(QLatin1String(lineEnd), at);
-            if (found >= 0 && found < end)
-                end = found;
+        for (size_t i = 0; i < std::size(lineEnds); ++i) {
+            if (nextEnd[i] != -1 && nextEnd[i] < at)
+                nextEnd[i] = text.indexOf(lineEnds[i], at);
+            if (nextEnd[i] >= 0 && nextEnd[i] < end)
+                end = nextEnd[i];
         }
         rest += QStringView(text).mid(from, at + 1 - from);
         lines << text.mid(at + 1, end - at - 1);

@@ -5,18 +5,18 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
-#include "quillery/import/HtmlPhraseElements.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetConvertersOld.h"
 #include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/EntityReplacement.h"
+#include "quillery/text/HtmlPhraseElements.h"
 #include "quillery/text/HtmlTitleCharset.h"
 #include "quillery/text/StringOperations.h"
+#include "quillery/text/TagNameLookup.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
-#include <QSet>
 #include <QString>
 
 namespace {
@@ -31,26 +31,24 @@ constexpr double HtmlLineShare = 1.0 / 3.0;
 
 bool IsHtmlElementName(QStringView name)
 {
-    static const QSet<QString> names = {
-        u"a"_qs,        u"abbr"_qs,     u"address"_qs, u"area"_qs,   u"article"_qs,  u"aside"_qs,  u"b"_qs,
-        u"base"_qs,     u"basefont"_qs, u"big"_qs,     u"blockquote"_qs, u"body"_qs, u"br"_qs,     u"button"_qs,
-        u"caption"_qs,  u"center"_qs,   u"cite"_qs,    u"code"_qs,   u"col"_qs,      u"colgroup"_qs, u"dd"_qs,
-        u"del"_qs,      u"dfn"_qs,      u"dir"_qs,     u"div"_qs,    u"dl"_qs,       u"dt"_qs,     u"em"_qs,
-        u"embed"_qs,    u"fieldset"_qs, u"font"_qs,    u"footer"_qs, u"form"_qs,     u"frame"_qs,  u"frameset"_qs,
-        u"h1"_qs,       u"h2"_qs,       u"h3"_qs,      u"h4"_qs,     u"h5"_qs,       u"h6"_qs,     u"head"_qs,
-        u"header"_qs,   u"hr"_qs,       u"html"_qs,    u"i"_qs,      u"iframe"_qs,   u"img"_qs,    u"input"_qs,
-        u"ins"_qs,      u"kbd"_qs,      u"label"_qs,   u"legend"_qs, u"li"_qs,       u"link"_qs,   u"main"_qs,
-        u"map"_qs,      u"menu"_qs,     u"meta"_qs,    u"nav"_qs,    u"nobr"_qs,     u"noscript"_qs, u"object"_qs,
-        u"ol"_qs,       u"option"_qs,   u"p"_qs,       u"param"_qs,  u"pre"_qs,      u"q"_qs,      u"s"_qs,
-        u"samp"_qs,     u"script"_qs,   u"section"_qs, u"select"_qs, u"small"_qs,    u"span"_qs,   u"strike"_qs,
-        u"strong"_qs,   u"style"_qs,    u"sub"_qs,     u"sup"_qs,    u"table"_qs,    u"tbody"_qs,  u"td"_qs,
-        u"textarea"_qs, u"tfoot"_qs,    u"th"_qs,      u"thead"_qs,  u"title"_qs,    u"tr"_qs,     u"tt"_qs,
-        u"u"_qs,        u"ul"_qs,       u"var"_qs,     u"wbr"_qs,
-        // Newer elements whose names a plain book hardly writes between angle brackets.
-        u"acronym"_qs,  u"audio"_qs,    u"bdi"_qs,     u"bdo"_qs,    u"canvas"_qs,   u"details"_qs, u"figcaption"_qs,
-        u"figure"_qs,   u"math"_qs,     u"noframes"_qs, u"picture"_qs, u"rp"_qs,     u"rt"_qs,     u"ruby"_qs,
-        u"summary"_qs,  u"svg"_qs,      u"video"_qs};
-    return names.contains(name.toString().toLower());
+    // With the names of newer elements a plain book hardly writes between angle brackets.
+    static constexpr std::u16string_view names[]
+        = {u"a",        u"abbr",   u"acronym",  u"address",  u"area",       u"article", u"aside",      u"audio",
+           u"b",        u"base",   u"basefont", u"bdi",      u"bdo",        u"big",     u"blockquote", u"body",
+           u"br",       u"button", u"canvas",   u"caption",  u"center",     u"cite",    u"code",       u"col",
+           u"colgroup", u"dd",     u"del",      u"details",  u"dfn",        u"dir",     u"div",        u"dl",
+           u"dt",       u"em",     u"embed",    u"fieldset", u"figcaption", u"figure",  u"font",       u"footer",
+           u"form",     u"frame",  u"frameset", u"h1",       u"h2",         u"h3",      u"h4",         u"h5",
+           u"h6",       u"head",   u"header",   u"hr",       u"html",       u"i",       u"iframe",     u"img",
+           u"input",    u"ins",    u"kbd",      u"label",    u"legend",     u"li",      u"link",       u"main",
+           u"map",      u"math",   u"menu",     u"meta",     u"nav",        u"nobr",    u"noframes",   u"noscript",
+           u"object",   u"ol",     u"option",   u"p",        u"param",      u"picture", u"pre",        u"q",
+           u"rp",       u"rt",     u"ruby",     u"s",        u"samp",       u"script",  u"section",    u"select",
+           u"small",    u"span",   u"strike",   u"strong",   u"style",      u"sub",     u"summary",    u"sup",
+           u"svg",      u"table",  u"tbody",    u"td",       u"textarea",   u"tfoot",   u"th",         u"thead",
+           u"title",    u"tr",     u"tt",       u"u",        u"ul",         u"var",     u"video",      u"wbr"};
+    static_assert(IsSortedTagNameList(names));
+    return IsTagNameAmong(name, names);
 }
 
 // Finds the real tags of one text. A comment, declaration or script that

@@ -1,7 +1,7 @@
 #include "quillery/import/ImportedTablesToText.h"
 
 #include "quillery/import/HtmlBookState.h"
-#include "quillery/import/HtmlPhraseElements.h"
+#include "quillery/text/HtmlPhraseElements.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 

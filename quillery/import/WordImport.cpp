@@ -84,7 +84,9 @@ void NormalizeWordHtml(QString &html)
 {
     NormalizeLineBreaks(html, false);
     html = RegExpReplace(html, QStringLiteral("<br\\s*/>"), QStringLiteral("<br>"), false);
-    html = RegExpReplace(html, QStringLiteral("\\s*/>"), QStringLiteral(">"), true);
+    // Matched from the first blank of a run only, so that a long run of
+    // blanks (a preformatted line) is not searched again from each of them.
+    html = RegExpReplace(html, QStringLiteral("(?<!\\s)\\s*/>"), QStringLiteral(">"), true);
     html = RegExpReplace(html, QStringLiteral("\\b(align|class)=\"([A-Za-z0-9_-]+)\""), QStringLiteral("$1=$2"), true);
     AddAuthorElement(html);
     SplitStyleRules(html);

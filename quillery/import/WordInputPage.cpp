@@ -192,9 +192,34 @@ private:
         // The word processor drops a written "&nbsp;" inside <pre>, gluing the
         // words around it; the character itself it keeps.
         if (node.isText())
-            HtmlSerializer::appendEscapedText(out, node.data(), HtmlSerializer::NoBreakSpace::Character);
+            HtmlSerializer::appendEscapedText(out, preformatted > 0 ? tabsAsBlanks(node.data()) : node.data(),
+                                              HtmlSerializer::NoBreakSpace::Character);
         else if (node.isElement())
             writeElement(node, out);
+    }
+
+    // Preformatted text with its tabs as the blanks a browser shows, to the
+    // next stop of eight columns: the word processor takes a line of many
+    // tabs far slower than one of as many blanks (a line of 128 KB of tabs
+    // takes seconds, one of 1 MB more than its time limit), and the book keeps
+    // the blanks a tab stands for in any case.
+    QString tabsAsBlanks(const QString &text)
+    {
+        const bool tabs = text.contains(u'\t');
+        QString blanks;
+        blanks.reserve(tabs ? text.size() + 8 * text.count(u'\t') : 0);
+        for (const QChar c : text) {
+            if (c == u'\t') {
+                const int stop = 8 - column % 8;
+                blanks.append(QString(stop, u' '));
+                column += stop;
+                continue;
+            }
+            if (tabs)
+                blanks += c;
+            column = c == u'\n' ? 0 : column + (c.isLowSurrogate() ? 0 : 1);
+        }
+        return tabs ? blanks : text;
     }
 
     void writeChildren(const Node &node, QString &out)
@@ -241,9 +266,14 @@ private:
         out += u'<' + name + attributes + u'>';
         if (tag == u"HEAD") // the copy is written in UTF-8
             out += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+        const bool block = tag == u"PRE";
+        if (block || tag == u"BR")
+            column = 0;
         if (HtmlTags::isVoid(tag))
             return;
+        preformatted += block ? 1 : 0;
         writeChildren(element, out);
+        preformatted -= block ? 1 : 0;
         out += QStringLiteral("</") + name + u'>';
     }
 
@@ -431,6 +461,8 @@ private:
     QHash<QString, QString> copyNames; // picture copy names by the original
     QSet<QString> missingSheetNames;
     QSet<QString> mentionedPictures; // the pictures left out so far
+    int preformatted = 0; // preformatted blocks open around the node being written
+    int column = 0; // where the line of preformatted text written last has come to
 };
 
 // The page's text: in the charset it names (a byte-order mark or a <meta>),

@@ -1,5 +1,6 @@
 #include "quillery/text/HtmlSnippetToText.h"
 
+#include "quillery/text/HtmlPhraseElements.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -14,7 +15,7 @@ void HtmlSnippetToText(QString &text, bool keepChar25, bool utf8Text)
         text.remove(QChar(c));
     text.replace(u"&lt;"_qs, u"<"_qs);
     text.replace(u"&gt;"_qs, u">"_qs);
-    text = RegExpReplace(text, u"<[^>]*>"_qs, u" "_qs, false);
+    text = TextWithoutTags(text);
     CollapseRepeated(text, u" "_qs, QString(), true);
     text = TrimBlanks(text);
 }

@@ -10,6 +10,7 @@
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/import/RbImport.h"
 #include "quillery/import/WordBookImports.h"
 #include "quillery/testing/RbBookWriter.h"
@@ -487,6 +488,36 @@ TEST_F(WordBookImports, DefinitionsStayWholeAcrossTheTagsOfTheirSentences)
             EXPECT_GE(at, from) << c.name << ": " << paragraph.toStdString() << " in " << Joined({{}, body});
             from = at < 0 ? from : at + 1;
         }
+    }
+}
+
+// The tags of a sentence leave no blank whatever makes text of the page: the
+// program's converter after the word processor, the text engine that
+// re-formats it, and a page saved as text.
+TEST_F(WordBookImports, TagsOfASentenceLeaveNoBlankInAnyMode)
+{
+    const QByteArray page
+        = "<html><head><meta charset=\"utf-8\"></head><body><h1>Terms</h1><p>The terms of the "
+          "program, and what each of them means for the user who reads them.</p><dl><dt>group</dt>"
+          "<dd>See \"<code>/etc/group</code>\" and <code>crypt</code>(3).</dd><dt>w</dt>"
+          "<dd>W<font color=red>o</font>rd and \u2018<samp>-o</samp>\u2019, \u00ab\u0421<span>\u043b"
+          "</span>\u043e<kbd>\u0432</kbd>\u043e\u00bb.</dd></dl><p>After the terms.</p></body></html>";
+    const QStringList sentences
+        = {"See \"/etc/group\" and crypt(3).", "Word and \u2018-o\u2019, \u00ab\u0421\u043b\u043e\u0432\u043e\u00bb."};
+    const struct
+    {
+        int keep, reformat;
+        const char *name;
+    } cases[] = {{-1, 0, "terms.html"}, {0, 1, "terms.html"}, {-1, 0, "terms.txt"}};
+    for (const auto &c : cases) {
+        KeepFormatThroughAWordProcessorThatHandsThePageBack();
+        SetMode(c.keep, c.reformat);
+        const QString input = env.WriteInput(c.name, page);
+        const ImportResult made = RunImportDriver(*ImportDriverFor(QFileInfo(input).suffix()), RequestFor(input));
+        const QStringList body = VisibleParagraphs(Made(made.workingFile)).body;
+        for (const QString &sentence : sentences)
+            EXPECT_TRUE(body.join(u' ').contains(sentence)) << c.name << " " << c.keep << c.reformat << ": "
+                                                            << sentence.toStdString() << " in " << Joined({{}, body});
     }
 }
 

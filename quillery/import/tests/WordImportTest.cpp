@@ -518,9 +518,9 @@ TEST_F(WordImport, FaqOfPreformattedAnswersKeepsItsLinesAsText)
 
 // A manual opened through the real word processor, which writes a definition
 // without a paragraph of its own: each definition, with the commands in code
-// inside it, is one paragraph, and each line of a program keeps its blanks
-// and characters. The manual of a program on this machine is read too, when
-// it is there.
+// inside it, is one paragraph, whose tags of a sentence leave no blank, and
+// each line of a program keeps its blanks and characters. The manual of a
+// program on this machine is read too, when it is there.
 TEST_F(WordImport, ManualKeepsItsDefinitionsAndProgramText)
 {
     if (FindOutsideProgram("soffice").isEmpty())
@@ -532,7 +532,9 @@ TEST_F(WordImport, ManualKeepsItsDefinitionsAndProgramText)
           "<p><code>calc</code> takes the following options from the command line:</p><dl compact=\"compact\">"
           "<dt><code>-w, --warn</code></dt>\n<dd><p>Give warnings for extensions to POSIX <code>calc</code>.\n</p>"
           "\n</dd>\n<dt><code>-q, --quiet</code></dt>\n<dd><p>Do not print the normal <code>calc</code> welcome.\n"
-          "</p>\n</dd>\n</dl>\n<p>An example of a program:</p><pre class=\"example\">\ndefine f (x) {\n"
+          "</p>\n</dd>\n<dt><code>-g</code></dt>\n<dd>See \"<code>/etc/group</code>\" and <code>crypt</code>(3); "
+          "W<font color=red>o</font>rd, \u2018<samp>-o</samp>\u2019.</dd>\n</dl>\n<p>An example of a program:</p><pre "
+          "class=\"example\">\ndefine f (x) {\n"
           "  if (x &lt;= 1) return (1);\n\treturn (f(x-1) * x);  /* x! ... */\n}\n</pre>"
           "<p>The end of the manual.</p></body></html>";
     const QString systemManual = QStringLiteral("/usr/share/doc/bc/bc.html");
@@ -571,6 +573,11 @@ TEST_F(WordImport, ManualKeepsItsDefinitionsAndProgramText)
             ++definitions;
         }
         EXPECT_GE(definitions, 2);
+        // The tags of a sentence leave no blank in a definition without a paragraph of its own.
+        if (page == manual) {
+            EXPECT_TRUE(paragraphs.contains("See \"/etc/group\" and crypt(3); Word, \u2018-o\u2019."))
+                << book.toStdString();
+        }
         qsizetype from = 0;
         for (auto it = block.globalMatch(text); it.hasNext();) {
             for (const QString &written : it.next().captured(1).split(u'\n')) {

@@ -323,6 +323,30 @@ TEST_F(WordInputPageTest, TheCopyKeepsWhatTheWordProcessorWouldLose)
     EXPECT_EQ(ConfinedBody(QString::fromUtf8("<img src=\"d.пнг\">"), &result), "<img src=\"LwWordPicture_1\">");
 }
 
+// Tabs in preformatted text go to the word processor as the blanks a browser
+// shows for them, to the next stop of eight columns counted in characters
+// from the line's start, across the tags of the line: it takes a long line of
+// tabs far slower than one of blanks.
+TEST_F(WordInputPageTest, PreformattedTabsGoAsTheirBlanks)
+{
+    const auto utf8 = [](const char *text) { return EncodeToByteText(QString::fromUtf8(text), CodePageUtf8); };
+    const auto blanks = [](int n) { return QString(n, u' '); };
+    const struct
+    {
+        QString page, body;
+    } cases[] = {
+        {"<pre>\tx\ty\n12345678\tz</pre>",
+         "<pre>" + blanks(8) + "x" + blanks(7) + "y\n12345678" + blanks(8) + "z</pre>"},
+        {"<pre>ab<b>c\t</b>d\t|</pre>", "<pre>ab<b>c" + blanks(5) + "</b>d" + blanks(7) + "|</pre>"},
+        {"<pre>abc<br>\tx</pre><pre>\ty</pre>", "<pre>abc<br>" + blanks(8) + "x</pre><pre>" + blanks(8) + "y</pre>"},
+        {utf8("<pre>\u0416\u0443\u043a\t\U0001F600\tx</pre>"),
+         utf8("<pre>\u0416\u0443\u043a") + blanks(5) + utf8("\U0001F600") + blanks(7) + "x</pre>"},
+        {"<pre>" + QString(10000, u'\t') + "x</pre>", "<pre>" + blanks(80000) + "x</pre>"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ConfinedBody(c.page).toStdString(), c.body.toStdString()) << c.page.left(60).toStdString();
+}
+
 // The word processor names the copies and stand-ins from wherever it wrote its
 // page; the book gets the originals back, pictures by their place in the page's
 // folder, links as the page wrote them, in a form that keeps the tag whole.

@@ -173,12 +173,30 @@ TEST(HtmlSnippet, ToPlainText)
         {QString("a") + QChar(20) + "b" + QChar(25), false, "ab"},
         {QString("a") + QChar(25), true, QString("a") + QChar(25)},
         {"&lt;i&gt;x&lt;/i&gt; <SPAN class=y>z</SPAN>", false, "x z"},
+        // The tags of a sentence leave nothing, so quotation marks stay close
+        // and a word with a letter in another font stays whole; any other tag
+        // leaves a blank.
+        {"See \"<code>/etc/group</code>\" and <CODE>crypt</CODE>(3).", false, "See \"/etc/group\" and crypt(3)."},
+        {"W<font color=red>o</font>rd, <kbd>q</kbd>, <var>n</var>, <tt>x</tt>", false, "Word, q, n, x"},
+        {bytes("\xE2\x80\x98<samp>-o</samp>\xE2\x80\x99 \xC2\xAB<b>\xD0\xA1</b>\xD0\xBB\xD0\xBE\xC2\xBB"), false,
+         bytes("\xE2\x80\x98-o\xE2\x80\x99 \xC2\xAB\xD0\xA1\xD0\xBB\xD0\xBE\xC2\xBB")},
+        {"&lt;A href=x&gt;link&lt;/A&gt;s and <abbr>ab</abbr><span>br</span>", false, "links and abbr"},
+        {"one<br>two</div><div>three<p>four", false, "one two three four"},
     };
     for (const Case &c : cases) {
         QString text = c.text;
         HtmlSnippetToText(text, c.keep25, c.utf8);
-        EXPECT_EQ(text, c.expected) << c.text.toStdString();
+        EXPECT_EQ(text.toStdString(), c.expected.toStdString()) << c.text.toStdString();
     }
+    // Many of them, as a long definition holds.
+    QString many;
+    QString expected;
+    for (int i = 0; i < 10000; ++i) {
+        many += QStringLiteral("x<i>y</i>-<EM>z</EM> ");
+        expected += QStringLiteral("xy-z ");
+    }
+    HtmlSnippetToText(many, false, true);
+    EXPECT_EQ(many, expected.trimmed());
 }
 
 } // namespace

@@ -1,16 +1,17 @@
-#include "quillery/import/HtmlPhraseElements.h"
+#include "quillery/text/HtmlPhraseElements.h"
 
-#include <QSet>
+#include "quillery/text/TagNameLookup.h"
+
 #include <QString>
 
 bool IsPhraseElement(QStringView name)
 {
-    static const QSet<QString> names = {
-        u"a"_qs,   u"abbr"_qs, u"acronym"_qs, u"b"_qs,    u"bdi"_qs,  u"bdo"_qs,    u"big"_qs,  u"br"_qs,
-        u"cite"_qs, u"code"_qs, u"del"_qs,    u"dfn"_qs,  u"em"_qs,   u"font"_qs,   u"i"_qs,    u"img"_qs,
-        u"ins"_qs, u"kbd"_qs,  u"nobr"_qs,    u"q"_qs,    u"s"_qs,    u"samp"_qs,   u"small"_qs, u"span"_qs,
-        u"strike"_qs, u"strong"_qs, u"sub"_qs, u"sup"_qs, u"tt"_qs,   u"u"_qs,      u"var"_qs,  u"wbr"_qs};
-    return names.contains(name.toString().toLower());
+    static constexpr std::u16string_view names[]
+        = {u"a",     u"abbr", u"acronym", u"b",      u"bdi", u"bdo", u"big", u"br",   u"cite", u"code", u"del",
+           u"dfn",   u"em",   u"font",    u"i",      u"img", u"ins", u"kbd", u"nobr", u"q",    u"s",    u"samp",
+           u"small", u"span", u"strike",  u"strong", u"sub", u"sup", u"tt",  u"u",    u"var",  u"wbr"};
+    static_assert(IsSortedTagNameList(names));
+    return IsTagNameAmong(name, names);
 }
 
 bool IsPhraseTag(QStringView tag)
