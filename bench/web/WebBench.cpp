@@ -1,8 +1,9 @@
-// Parse, serialise, round-trip and look-up costs on a generated book of about
+// Parse, input bounds, serialise, round-trip and look-up costs on a generated book of about
 // 5 MB (some 20,000 paragraphs in the editor's dialect).
 
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlInputBounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,17 @@ void Parse(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * html.toUtf8().size());
 }
 BENCHMARK(Parse)->Unit(benchmark::kMillisecond);
+
+// The pass that bounds what reaches the parser, alone: it reads every tag of
+// the page before the parse starts.
+void InputBounds(benchmark::State &state)
+{
+    const QString &html = GeneratedEditorBook(false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HtmlInputBounds::bound(html));
+    state.SetBytesProcessed(int64_t(state.iterations()) * html.toUtf8().size());
+}
+BENCHMARK(InputBounds)->Unit(benchmark::kMillisecond);
 
 void Serialise(benchmark::State &state)
 {
