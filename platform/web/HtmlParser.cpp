@@ -837,6 +837,30 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     return result;
 }
 
+namespace {
+
+// Whether the start or end of an element of this tag parts the words on its
+// two sides, as a browser shows them: the blocks and a line break.
+bool partsWords(GumboTag tag)
+{
+    static const auto parting = [] {
+        std::vector<bool> table(size_t(GUMBO_TAG_LAST) + 1, false);
+        for (int i = 0; i < int(GUMBO_TAG_LAST); ++i) {
+            const QString name = QString::fromLatin1(gumbo_normalized_tagname(GumboTag(i))).toUpper();
+            table[size_t(i)] = HtmlTags::isBlock(name) || name == u"BR";
+        }
+        return table;
+    }();
+    return parting[size_t(tag)];
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
+}
+
+} // namespace
+
 QString textContent(const QString &html)
 {
     ControlMask controls;
@@ -846,20 +870,43 @@ QString textContent(const QString &html)
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     QByteArray text;
     text.reserve(utf8.size());
-    // Depth first with an explicit stack (pages may nest deeply), children in order.
-    std::vector<const GumboNode *> pending {parse.output->document};
+    // Depth first with an explicit stack (pages may nest deeply), children in
+    // order; an element that parts words comes back once more as it ends.
+    struct Visit
+    {
+        const GumboNode *node;
+        bool ending;
+    };
+    std::vector<Visit> pending {{parse.output->document, false}};
+    bool wordsParted = false;
     while (!pending.empty()) {
-        const GumboNode *node = pending.back();
+        const Visit visit = pending.back();
         pending.pop_back();
-        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
-            text.append(node->v.text.text);
+        const GumboNode *node = visit.node;
+        if (visit.ending) {
+            wordsParted = true;
+        } else if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE
+                   || node->type == GUMBO_NODE_CDATA) {
+            const char *piece = node->v.text.text;
+            if (*piece == 0)
+                continue;
+            // Two blocks' words stay two words: "<dt>term</dt><dd>Text" is no "termText".
+            if (wordsParted && !text.isEmpty() && !isAsciiSpace(text.back()) && !isAsciiSpace(*piece))
+                text.append(' ');
+            text.append(piece);
+            wordsParted = false;
         } else if (node->type == GUMBO_NODE_DOCUMENT
                    || ((node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
                        && node->v.element.tag != GUMBO_TAG_SCRIPT && node->v.element.tag != GUMBO_TAG_STYLE)) {
+            const bool parting = node->type != GUMBO_NODE_DOCUMENT && partsWords(node->v.element.tag);
+            if (parting) {
+                wordsParted = true;
+                pending.push_back({node, true});
+            }
             const GumboVector &children
                 = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
             for (unsigned i = children.length; i > 0; --i)
-                pending.push_back(static_cast<const GumboNode *>(children.data[i - 1]));
+                pending.push_back({static_cast<const GumboNode *>(children.data[i - 1]), false});
         }
     }
     QString result = QString::fromUtf8(text);

@@ -43,7 +43,8 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
 // markup, and the content of script and style elements, which a browser
 // does not show (one that never ends loses only its start tag, so that the
 // text after it stays); references are decoded; white space stays as written, with
-// line ends as LF; a "<" that starts no tag stays text.
+// line ends as LF, and where the words on the two sides of a block's edge or a
+// line break would touch, a blank parts them; a "<" that starts no tag stays text.
 QString textContent(const QString &html);
 
 // True for tags whose start or end is a block boundary for white space (blocks, BODY, HTML, head elements).

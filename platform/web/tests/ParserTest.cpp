@@ -76,7 +76,14 @@ TEST(Parser, TextContentKeepsOnlyTheText)
     } cases[] = {
         {"<o:p>a</o:p><?xml:namespace prefix = o /><x-y z=\"<b>\">b</x-y>", u"ab"},
         {"a<!-->b<!--->c<!-- d -->e<!-- never closed <p>f</p>", u"abce"},
-        {"<table><tr><td>cell</td>moved</tr></table>", u"movedcell"},
+        {"<table><tr><td>cell</td>moved</tr></table>", u"moved cell"},
+        // Words on the two sides of a block's edge or a line break stay apart; inline
+        // tags join what they split, and white space already there gets no blank more.
+        {"<dl><dt>group</dt><dd>See \"<code>/etc/group</code>\"</dd><dt>w</dt><dd>W<font>o</font>rd</dd></dl>",
+         u"group See \"/etc/group\" w Word"},
+        {"<ul><li>a</li></ul><blockquote>b</blockquote>c<br>d<hr>e<p>f</p>\n<p> g</p>", u"a b c d e f\n g"},
+        {"\xD0\xA1\xD0\xBB<b>\xD0\xBE</b>\xD0\xB2\xD0\xBE<div>\xC2\xAB\xD0\xB4\xD0\xB0\xC2\xBB</div>.",
+         u"\u0421\u043B\u043E\u0432\u043E \u00AB\u0434\u0430\u00BB ."},
         {"1 < 2 &amp; 3 &lt; 4&nbsp;<", u"1 < 2 & 3 < 4\u00A0<"},
         {"line\r\n  kept\x7F\x01<svg><title>t</title></svg>", u"line\n  kept\u007F\u0001t"},
         // What a browser does not show: scripts and style sheets, in the head or in the text.

@@ -493,7 +493,8 @@ TEST_F(WordBookImports, DefinitionsStayWholeAcrossTheTagsOfTheirSentences)
 
 // The tags of a sentence leave no blank whatever makes text of the page: the
 // program's converter after the word processor, the text engine that
-// re-formats it, and a page saved as text.
+// re-formats it, and a page saved as text; a term stays apart from its
+// definition.
 TEST_F(WordBookImports, TagsOfASentenceLeaveNoBlankInAnyMode)
 {
     const QByteArray page
@@ -503,7 +504,7 @@ TEST_F(WordBookImports, TagsOfASentenceLeaveNoBlankInAnyMode)
           "<dd>W<font color=red>o</font>rd and \u2018<samp>-o</samp>\u2019, \u00ab\u0421<span>\u043b"
           "</span>\u043e<kbd>\u0432</kbd>\u043e\u00bb.</dd></dl><p>After the terms.</p></body></html>";
     const QStringList sentences
-        = {"See \"/etc/group\" and crypt(3).", "Word and \u2018-o\u2019, \u00ab\u0421\u043b\u043e\u0432\u043e\u00bb."};
+        = {"group See \"/etc/group\" and crypt(3).", "w Word and \u2018-o\u2019, \u00ab\u0421\u043b\u043e\u0432\u043e\u00bb."};
     const struct
     {
         int keep, reformat;
