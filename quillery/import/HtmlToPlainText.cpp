@@ -249,6 +249,43 @@ bool MakeLineEndsFromMarkup(QString &text)
     return !preformatted;
 }
 
+// A tag written across lines ("</P\r\n>", as some page generators end every
+// tag) is one tag as a browser reads it: its line ends become blanks and the
+// blanks before its ">" go, so that the steps after it find "</P>" and the
+// line ends of the page's text are only its own; the page's title is found too.
+void JoinTagsWrittenAcrossLines(QString &text)
+{
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return;
+    TagScanner tags(text);
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', open + 1)) {
+        if (QStringView(text).mid(open).startsWith(u"<!--"))
+            continue;
+        const qsizetype end = tags.RealTagEnd(open);
+        if (end < 0)
+            continue;
+        const QStringView tag = QStringView(text).mid(open, end - open);
+        if (!tag.contains(u'\n') && !tag.contains(u'\r'))
+            continue;
+        if (result.isEmpty())
+            result.reserve(text.size());
+        result += QStringView(text).mid(copied, open - copied);
+        QString joined = tag.chopped(1).toString();
+        joined.replace(u'\r', u' ').replace(u'\n', u' ');
+        while (joined.endsWith(u' ') || joined.endsWith(u'\t'))
+            joined.chop(1);
+        result += joined + u'>';
+        copied = end;
+        open = end - 1;
+    }
+    if (copied == 0)
+        return;
+    result += QStringView(text).mid(copied);
+    text = result;
+}
+
 // The text of the page as a browser reads it, in the form the later steps
 // read: "&", "<" and ">" as references again, a character the input code page
 // lacks as a numeric reference, line ends CR LF. The page is read in Unicode,
@@ -432,6 +469,8 @@ bool HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemov
         DetectAndConvertTextCharset(text, false);
     const bool page = IsHtmlText(text);
     const bool html = forceTagRemoval || page;
+    if (html && !prepareOnly)
+        JoinTagsWrittenAcrossLines(text);
     if (!skipPreparation && html) {
         if (HasNumericCharRefs(text))
             ConvertHtmlUnicodeFileToWin1251(text);

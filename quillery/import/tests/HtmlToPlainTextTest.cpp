@@ -40,6 +40,14 @@ TEST(HtmlToPlainText, MarkupStepsRunOnlyOnHtml)
          "goes\r\non\r\nand\r\non\r\nand\r\nends.<br><br>",
          "Part one &lt;br> ends.\r\n\r\nPart two\r\nhas\r\nfour\r\nlines.\r\n\r\n\r\nPart three&lt;br>\r\ngoes\r\non\r\n"
          "and\r\non\r\nand\r\nends.", false},
+        // A page whose generator ends every tag on the next line: its paragraphs
+        // are the page's, and a wrapped line of one (in capitals, as a licence
+        // writes it) stays inside it.
+        {"<HTML\n><BODY\nCLASS=\"BOOK\"\n><P\n>This document is distributed in the hope that it will be useful, but\n"
+         "WITHOUT ANY WARRANTY; without even the implied warranty of\nMERCHANTABILITY.\n</P\n><P\n>Next.</P\n>"
+         "</BODY\n></HTML\n>",
+         "This document is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; without even "
+         "the implied warranty of MERCHANTABILITY. \r\nNext.\r\n", true},
         // Lone line feeds and carriage returns become CR LF; tabs and no-break spaces blanks.
         {"one\ntwo\rthree\tfour\xC2\xA0" "five", "one\r\ntwo\r\nthree four five", false},
     };

@@ -94,7 +94,7 @@ protected:
             // Every word of the page's body, and the title or author its head
             // names where the body does not.
             QString source = QString::fromUtf8(c.page);
-            source.replace(QRegularExpression(QStringLiteral("<head>.*</head>|<[^>]*>")), QStringLiteral(" "));
+            source.replace(QRegularExpression(QStringLiteral("(?s)<head>.*</head>|<[^>]*>")), QStringLiteral(" "));
             const QString bodyWords = WordsOf(source).join(u' ');
             for (const QString &heading : c.head) {
                 if (!bodyWords.contains(WordsOf(heading).join(u' ')))
@@ -319,6 +319,21 @@ TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
          {"Антон Чехов", "Толстый и тонкий"}, {}},
         {"version.txt", Page("<p>What changed in this release, and why.</p>", "<title>Version 11.0</title>"),
          {"Version 11.0"}, {}},
+        // A manual whose generator ends each tag on the next line: its title
+        // is found, its authors' headings stay in the text, and a paragraph's
+        // line in capitals stays in its paragraph.
+        {"licence.txt",
+         Page("<DIV\nCLASS=\"TITLEPAGE\"\n><H1\nCLASS=\"TITLE\"\n>Users and Groups in the Debian System</H1\n>"
+              "<H3\nCLASS=\"AUTHOR\"\n>Joey Hess</H3\n><H3\nCLASS=\"AUTHOR\"\n>Colin Watson</H3\n><P\n>\tThis "
+              "document is distributed in the hope that it will be useful, but\n\tWITHOUT ANY WARRANTY; without even "
+              "the implied warranty of\n\tMERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.\n</P\n><P\n>\tYou "
+              "should have received a copy of the licence along with this document.\n</P\n></DIV\n>",
+              "<TITLE\n>Users and Groups in the Debian System</TITLE\n>"),
+         {"Users and Groups in the Debian System"},
+         {"Joey Hess", "Colin Watson",
+          "This document is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; without even "
+          "the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.",
+          "You should have received a copy of the licence along with this document."}},
         {"short-lines.txt", Stories(false), {"Рассказы"}, ShortBeforeLong},
         {"short-lines-en.txt", Stories(true), {"Stories"}, ShortBeforeLongEnglish},
         ShortBeforeLongPairs("pairs.txt"),
