@@ -261,14 +261,15 @@ void JoinTagsWrittenAcrossLines(QString &text)
     QString result;
     qsizetype copied = 0;
     for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', open + 1)) {
-        if (QStringView(text).mid(open).startsWith(u"<!--"))
-            continue;
         const qsizetype end = tags.RealTagEnd(open);
         if (end < 0)
             continue;
         const QStringView tag = QStringView(text).mid(open, end - open);
-        if (!tag.contains(u'\n') && !tag.contains(u'\r'))
+        // A comment's lines are its own, and what it holds is no tag.
+        if (tag.startsWith(u"<!--") || (!tag.contains(u'\n') && !tag.contains(u'\r'))) {
+            open = end - 1;
             continue;
+        }
         if (result.isEmpty())
             result.reserve(text.size());
         result += QStringView(text).mid(copied, open - copied);
